@@ -1,0 +1,26 @@
+#pragma once
+// The modes of the stenwald executable. main() picks one from the command line; each is
+// implemented by the layer that owns it.
+
+#include <string>
+#include <vector>
+
+#include "platform/app_hooks.hpp"
+
+namespace sw {
+
+// The real window on Qt (src/platform/qt). args are the command-line arguments after the
+// program name (--size WxH, --documents DIR, --config K=V, --location LAT,LON, --nmea FILE,
+// --beacons FILE).
+int runDesktopApp(int argc, char** argv, const AppHooks& hooks);
+
+// `--script FILE`: runs FILE on the headless backend (src/platform/headless).
+int runScriptFile(const std::string& file, const AppHooks& hooks, const std::vector<std::string>& args);
+
+// `--tour DIR`: renders every screen into PNG files and an index.html (src/tour).
+int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std::string>& args);
+
+// `--check-content [DIR]`: checks the shipped content; 1 when a fault was found (src/check).
+int runContentCheck(const std::string& dir);
+
+}  // namespace sw

@@ -1,0 +1,162 @@
+#pragma once
+// The shared module `globals`: the visitor's settings, the catalogue of the four sites
+// (`params_`), the constants and picture paths that several screens share, the run-time state
+// that outlives screens, the settings file and the localised content files.
+//
+// `globals` is loaded once per start of the app (loadGlobals), before the first screen, and
+// lives for the whole run; its run-time fields start with their initial values at every start.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace stenwald {
+
+using sw::Color;
+using sw::Json;
+using sw::Millis;
+using sw::Params;
+
+struct GeoPoint {
+    double latitude = 0, longitude = 0;
+};
+
+// The bounds that a reserve's map picture covers.
+struct GeoBounds {
+    double lefttop_lat = 0, lefttop_lon = 0, rightbottom_lat = 0, rightbottom_lon = 0;
+};
+
+// One site's record in `params_`.
+struct SiteRecord {
+    std::string name;  // the site key itself
+    Color bgrdColor;
+    std::string baner, wiecej, zwiedzaj, zameldujFB, geoZwiedzMapa, geoZwiedzPusty;
+    std::string punktyOpisy;  // tour-point file
+    GeoPoint locGPS;
+    std::optional<GeoBounds> graniceGPS;  // the reserves only
+    std::optional<int> geoZwiedzajAktObiekt;  // run-time: the tour point last shown (from 1)
+};
+
+// The transition record `efekt2`: effect and time (absent when a settings file names an
+// effect but no time).
+struct TransitionRecord {
+    std::string effect = "zoomInOutFade";
+    std::optional<Millis> time = 0;
+};
+
+struct Globals {
+    // --- settings (language and transition)
+    std::string language = "pl";
+    Millis AnimationTime = 0;
+    std::string AnimationType = "zoomInOutFade";
+    TransitionRecord efekt2;
+    std::string nazwaPlikuUstawien = "ustawienia.json";
+
+    // --- the site catalogue, by site key: geoCentrum, geoMorwinia, geoTurmina, geoOrdawice
+    std::map<std::string, SiteRecord> params_;
+
+    // --- constants
+    std::string AppName = "Stenwald";
+    std::string rezerwacjeEmail;  // setting reservations.email
+    std::string FBAppID;          // setting facebook.appId
+    std::string parkWebSite;      // setting park.webSite
+    bool isSimulator = false;
+    std::string listaPanoram = "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg";
+    double wysNagl = 115.2;       // 0.09 x the content height at load time
+    double alphaNieaktywny = 0.3;
+    Color kolorCentrum{0.325, 0.48, 0.039};
+    Color kolorPraktyczne{0.922, 0.635, 0};
+
+    // --- run-time state of the main menu and the explore screen
+    bool opcjeAktywne = true;
+    bool jestMenuOpcjeDodatkowe = false;
+    std::vector<std::string> head{"obrazki/mbaner.jpg"};
+    std::vector<std::string> headH{"obrazki/mbanerH.jpg"};
+    int imgheadframecount = 1;
+    std::optional<int> imgheadframenum;
+    std::optional<bool> czyZwiedzajZGPS;
+
+    // --- picture paths
+    std::string mbtnNaglowek = "obrazki/mNaglowekBtn.png";
+    std::string mcentrum = "obrazki/mcentrum.png", mmorwinia = "obrazki/mmorwinia.png",
+                mturmina = "obrazki/mturmina.png", mordawice = "obrazki/mordawice.png",
+                minformacje = "obrazki/minformacje.png", mpogoda = "obrazki/mpogoda.png";
+    std::string mcentrumico = "obrazki/mcentrumico.png", mmorwiniaico = "obrazki/mmorwiniaico.png",
+                mturminaico = "obrazki/mturminaico.png", mordawiceico = "obrazki/mordawiceico.png",
+                minformacjeico = "obrazki/minformacjeico.png";
+    std::string negativeicon = "obrazki/negativeicon.png";
+    std::string trzykropki = "obrazki/3kropki.png";
+    std::string trzykropkiBiale = "obrazki/3kropkiBiale.png";
+    std::string mTlo = "obrazki/mTloGradient.png";
+    std::string nagUniwersal = "obrazki/nagUniwersal.png";
+    std::string geoNag = "obrazki/geoNag.png";
+    std::string geoNagCzarny = "obrazki/geoNagCzarny.png";
+    std::string wstecz = "obrazki/ico-back.png";
+    std::string lewo = "obrazki/lewo.png", prawo = "obrazki/prawo.png";
+    std::string cenZwiedzMapka3 = "obrazki/cenZwiedzMapka3.png";
+    std::string pin = "obrazki/icoLoc.png";
+    std::string pin_ob_gray = "obrazki/pin_ob_gray.png", pin_ob_red = "obrazki/pin_ob_red.png";
+    std::string krzyzykZamknij = "obrazki/x.png";
+    std::string lupkaMinus = "obrazki/zoomout.png", lupkaPlus = "obrazki/zoomin.png";
+    std::string cenNazwa = "obrazki/cenNazwa.png";
+    std::string cenGaleria = "obrazki/cenGaleria.png";
+    std::string cenZwiedzaj = "obrazki/cenZwiedzaj.png";
+    std::string cenRezerwujTerminDodaj = "obrazki/cenZarezerwuj.png";
+    std::string praktNazwa = "obrazki/praktNazwaIkona.png";
+    std::string praktGeologia = "obrazki/praktGeologia.png", praktCoZwiedzic = "obrazki/praktCoZwiedzic.png",
+                praktPuste = "obrazki/praktPuste.png", praktOdleg = "obrazki/praktOdleg.png",
+                praktKompas = "obrazki/praktKompas.png";
+    std::string praktPociagnij = "obrazki/bg-shadow-map.png";
+    std::string strzalkaWDol = "obrazki/slide.png";
+    std::string chmura = "obrazki/chmura.png";  // the map's band
+
+    // Every picture path above and in the site records (for the content checker).
+    std::vector<std::string> allPicturePaths() const;
+};
+
+// The one instance. Reset by loadGlobals at every start of the app.
+extern Globals globals;
+
+// The site keys in catalogue order: geoCentrum, geoMorwinia, geoTurmina, geoOrdawice.
+const std::vector<std::string>& siteKeys();
+
+// Loads `globals` afresh for a start of the app on this platform: initial values, the four
+// site records, the service settings (rezerwacjeEmail, FBAppID, parkWebSite from the config),
+// isSimulator from the system, and wysNagl = 0.09 x the content height now.
+void loadGlobals(sw::Platform& platform);
+
+// The default transition options (effect AnimationType, time AnimationTime, read now) with
+// screen parameters, and the same from the record `efekt2` (a record without time: 400 ms).
+sw::TransitionOptions defaultTransition(Params params = Json::object());
+sw::TransitionOptions efekt2Options(Params params = Json::object());
+// Goes to a screen with the default transition options.
+void gotoScreen(const std::string& name, Params params = Json::object());
+
+// --- settings file (ustawienia.json in the documents folder)
+// Reads the documents file, else the resource copy, else the default text; absent when
+// content was read but is not a JSON object with usable members.
+std::optional<Json> pobierzUstawienia();
+// Applies the record of pobierzUstawienia() to language, AnimationTime, AnimationType, efekt2.
+void wczytajUstawienia();
+// Writes the record as JSON, replacing the whole file; a failed write is not reported.
+void zapiszUstawienia(const Json& record);
+inline const char* kDefaultSettingsText =
+    R"({"AnimationTime":400,"language":"pl","AnimationType":"zoomInOutFade"})";
+
+// --- localised content files
+// Reads a JSON file of the resources; in English the "_en.json" variant when it exists.
+std::optional<Json> pobierzPlik(const std::string& path);
+// Tries to open name in folder; writes "File found: NAME" or "File does not exist: NAME".
+bool doesFileExist(const std::string& name, sw::Folder folder = sw::Folder::Resources);
+// The connectivity test: a TCP connection to the configured host and port 80, never
+// blocking; onResult(true) when it connected, false on any failure or the time-out
+// (setting connectivity.timeoutSeconds).
+void testConection(std::function<void(bool)> onResult);
+
+// Writes a diagnostic line to the console.
+void consoleLine(const std::string& line);
+
+}  // namespace stenwald

@@ -1,0 +1,76 @@
+// The stenwald executable: the desktop window by default, or one of the headless modes.
+//
+//   stenwald [--size WxH] [--documents DIR] [--config KEY=VALUE] [--location LAT,LON]
+//            [--nmea FILE] [--beacons FILE]        the app in a window
+//   stenwald --script FILE [--config KEY=VALUE]    run a script on the headless backend
+//   stenwald --tour DIR                             render every screen into DIR
+//   stenwald --check-content [DIR]                  check the shipped content (default: assets)
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "entry.hpp"
+#include "frame/app.hpp"
+
+namespace {
+
+bool hasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) != "" && std::string(platform) != "xcb" &&
+        std::string(platform) != "wayland")
+        return std::string(platform) != "offscreen" && std::string(platform) != "minimal";
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+void useOffscreen() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto value = [&](const std::string& flag) -> const std::string* {
+        for (std::size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == flag) return &args[i + 1];
+        return nullptr;
+    };
+    auto has = [&](const std::string& flag) {
+        for (auto& a : args)
+            if (a == flag) return true;
+        return false;
+    };
+    const sw::AppHooks hooks = stenwald::appHooks();
+
+    if (auto file = value("--script")) {
+        useOffscreen();
+        QApplication app(argc, argv);
+        return sw::runScriptFile(*file, hooks, args);
+    }
+    if (auto dir = value("--tour")) {
+        useOffscreen();
+        QApplication app(argc, argv);
+        return sw::runTour(*dir, hooks, args);
+    }
+    if (has("--check-content")) {
+        useOffscreen();
+        QApplication app(argc, argv);
+        std::string dir = STENWALD_ASSETS_DIR;
+        if (auto d = value("--check-content"); d && d->rfind("--", 0) != 0) dir = *d;
+        return sw::runContentCheck(dir);
+    }
+    if (!hasDisplay()) {
+        std::cout << "No display found: rendering the screen tour into stenwald-tour/ instead "
+                     "(open stenwald-tour/index.html)."
+                  << std::endl;
+        useOffscreen();
+        QApplication app(argc, argv);
+        return sw::runTour("stenwald-tour", hooks, args);
+    }
+    return sw::runDesktopApp(argc, argv, hooks);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What a backend needs of the app: its start-up, and its state for the script driver's dump.
+
+#include "platform/platform.hpp"
+
+namespace sw {
+
+struct AppHooks {
+    // Registers the screens, runs the start-up steps and goes to the first screen.
+    std::function<void(Platform&)> start;
+    // {"language":..., "settings":{"language", "AnimationTime", "AnimationType"}}
+    std::function<Json()> state;
+    // Optional: tears the app's modules down at the end of a run.
+    std::function<void()> stop;
+};
+
+}  // namespace sw

@@ -1,0 +1,90 @@
+#pragma once
+// The headless driver: runs the app on the headless backend (virtual clock, scriptable
+// services, offscreen Qt graphics) and drives it as a visitor would. It is both the engine of
+// the script driver (`stenwald --script FILE`) and of the TestApp fixture of the tests; the
+// command names below are the script's.
+//
+// A command that cannot be carried out (nothing matches a selector, a bad argument) throws
+// DriverError with a clear message; the script runner adds the line number.
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/app_hooks.hpp"
+#include "platform/platform.hpp"
+
+namespace sw {
+
+class HeadlessPlatform;
+
+struct DriverError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct DriverOptions {
+    std::string resourcesDir;          // the assets folder; empty: the built-in default
+    std::string fontsDir;              // empty: the built-in default
+    std::string documentsDir;          // empty: a new temporary folder, deleted at the end
+    double width = 720, height = 1280;
+};
+
+class Driver {
+public:
+    Driver(AppHooks hooks, DriverOptions options = {});
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    HeadlessPlatform& headless();
+    Platform& platform();
+
+    // --- set-up (before or after start, as the script allows)
+    void size(double width, double height);   // after start: an orientation change
+    void rotate();
+    void setPlatformName(const std::string& name);  // "Android" (default), "iPhone OS", "Linux"
+    void setSimulator(bool on);
+    void setNow(const std::string& isoLocal);  // "YYYY-MM-DDTHH:MM:SS", local = UTC
+    void setDocuments(const std::string& dir);   // before start
+    void put(const std::string& documentPath, const std::string& text);
+    void putFile(const std::string& documentPath, const std::string& sourceFile);
+    void rm(const std::string& documentPath);
+    void config(const std::string& key, const std::string& value);
+    void start();
+
+    // --- time and input
+    void wait(Millis ms);
+    void tap(const std::string& selector);      // name:N, text:T, image:P
+    void tapAt(double x, double y);
+    void touch(int id, TouchPhase phase, double x, double y);
+    void drag(double x1, double y1, double x2, double y2, Millis ms);
+    void back();
+
+    // --- services
+    void location(double latitude, double longitude);
+    void locationError();
+    void bridge(std::optional<std::string> text);  // nullopt: no bridge
+    void http(const std::string& prefix, int status, const std::string& body);
+    void httpFail(const std::string& prefix);
+    void online(bool yes);
+    void alert(int button);                     // press button (from 1) of the front alert
+    void type(const std::string& selector, const std::string& text);
+
+    // --- reading
+    Json dump() const;
+    void dump(const std::string& file) const;   // "-" writes to standard output
+    void shot(const std::string& file) const;   // PNG of the screen as drawn (720 x 1280 px)
+    // The front-most visible object that matches a selector, or null.
+    DisplayObject* find(const std::string& selector) const;
+    std::vector<DisplayObject*> findAll(const std::string& selector) const;
+    std::string screen() const;
+
+    // Runs a script (one command a line, "#" comments); throws DriverError("line N: ...").
+    void runScript(const std::string& text);
+    void runCommand(const std::string& line);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sw

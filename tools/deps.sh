@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Stenwald need.
+# As root it installs what is missing with apt-get; otherwise it prints the one
+# apt-get line to run and stops with status 1.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-positioning-dev libqt6positioning6-plugins qt6-connectivity-dev
+  nlohmann-json3-dev fonts-roboto-unhinted
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing Debian packages. Run this once, then run the command again:"
+  echo "  sudo apt-get install ${missing[*]}"
+  exit 1
+fi
