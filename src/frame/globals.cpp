@@ -1,0 +1,253 @@
+#include "frame/globals.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace stenwald {
+
+Globals globals;
+
+namespace {
+
+// The duration of a transition whose settings record names an effect but no time: the same
+// 400 ms as the zoom and flip choices of the settings screen.
+constexpr Millis kTimeWhenMissing = 400;
+
+sw::Platform& p() { return sw::platform(); }
+
+SiteRecord site(const std::string& name, Color color, const char* baner, const char* wiecej,
+                const char* zwiedzaj, const char* zameldujFB, const char* mapa, const char* pusty,
+                const char* punkty, GeoPoint loc, std::optional<GeoBounds> bounds) {
+    SiteRecord r;
+    r.name = name;
+    r.bgrdColor = color;
+    r.baner = baner;
+    r.wiecej = wiecej;
+    r.zwiedzaj = zwiedzaj;
+    r.zameldujFB = zameldujFB;
+    r.geoZwiedzMapa = mapa;
+    r.geoZwiedzPusty = pusty;
+    r.punktyOpisy = punkty;
+    r.locGPS = loc;
+    r.graniceGPS = bounds;
+    return r;
+}
+
+std::map<std::string, SiteRecord> siteCatalogue() {
+    std::map<std::string, SiteRecord> m;
+    m["geoCentrum"] = site("geoCentrum", {0.325, 0.48, 0.039}, "obrazki/cenNazwa.png",
+                           "obrazki/cenWiecej.png", "obrazki/cenZwiedzaj.png",
+                           "obrazki/cenZamelduj.png", "obrazki/cenMap.jpg",
+                           "obrazki/cenZwiedzPusty.png", "zwiedzanie/centrumPunkty.json",
+                           {52.315040, 19.760210}, std::nullopt);
+    m["geoMorwinia"] = site("geoMorwinia", {0.063, 0.298, 0.906}, "obrazki/banMorw.png",
+                            "obrazki/wiecejMorw.png", "obrazki/zwiedzajMorw.png",
+                            "obrazki/zameldujFBMorw.png", "obrazki/geoMorwiniaMap.jpg",
+                            "obrazki/geoMorwZwiedzPusty.png", "zwiedzanie/morwiniaPunkty.json",
+                            {52.341200, 19.718800}, GeoBounds{52.346000, 19.710000, 52.336500, 19.728000});
+    m["geoTurmina"] = site("geoTurmina", {0.682, 0.004, 0.153}, "obrazki/banTurm.png",
+                           "obrazki/wiecejTurm.png", "obrazki/zwiedzajTurm.png",
+                           "obrazki/zameldujFBTurm.png", "obrazki/geoTurminaMap.jpg",
+                           "obrazki/geoTurmZwiedzPusty.png", "zwiedzanie/turminaPunkty.json",
+                           {52.295000, 19.798500}, GeoBounds{52.299500, 19.789000, 52.290500, 19.808000});
+    m["geoOrdawice"] = site("geoOrdawice", {0, 0.251, 0.196}, "obrazki/banOrda.png",
+                            "obrazki/wiecejOrda.png", "obrazki/zwiedzajOrda.png",
+                            "obrazki/zameldujFBOrda.png", "obrazki/geoOrdawiceMap.jpg",
+                            "obrazki/geoOrdaZwiedzPusty.png", "zwiedzanie/ordawicePunkty.json",
+                            {52.283000, 19.701200}, GeoBounds{52.287800, 19.691500, 52.278200, 19.711000});
+    return m;
+}
+
+// A settings member that is a whole number of milliseconds, or nothing for any other value
+// (text, fractions too large for the clock, booleans).
+std::optional<Millis> millisOf(const Json& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Millis>::max()))
+            return std::nullopt;
+        return value.get<Millis>();
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e15) return std::nullopt;
+        return static_cast<Millis>(std::llround(d));
+    }
+    return std::nullopt;
+}
+
+// The settings record with the three known members kept only when they have a usable type:
+// "language" and "AnimationType" texts, "AnimationTime" a number of milliseconds. Other
+// members are kept as they are.
+Json sanitizedSettings(Json record) {
+    if (record.contains("language") && !record["language"].is_string()) record.erase("language");
+    if (record.contains("AnimationType") && !record["AnimationType"].is_string())
+        record.erase("AnimationType");
+    if (record.contains("AnimationTime")) {
+        if (auto ms = millisOf(record["AnimationTime"]))
+            record["AnimationTime"] = *ms;
+        else
+            record.erase("AnimationTime");
+    }
+    return record;
+}
+
+}  // namespace
+
+const std::vector<std::string>& siteKeys() {
+    static const std::vector<std::string> keys{"geoCentrum", "geoMorwinia", "geoTurmina", "geoOrdawice"};
+    return keys;
+}
+
+std::vector<std::string> Globals::allPicturePaths() const {
+    std::vector<std::string> out{
+        mbtnNaglowek, mcentrum, mmorwinia, mturmina, mordawice, minformacje, mpogoda,
+        mcentrumico, mmorwiniaico, mturminaico, mordawiceico, minformacjeico,
+        negativeicon, trzykropki, trzykropkiBiale, mTlo, nagUniwersal, geoNag, geoNagCzarny,
+        wstecz, lewo, prawo, cenZwiedzMapka3, pin, pin_ob_gray, pin_ob_red, krzyzykZamknij,
+        lupkaMinus, lupkaPlus, cenNazwa, cenGaleria, cenZwiedzaj, cenRezerwujTerminDodaj,
+        praktNazwa, praktGeologia, praktCoZwiedzic, praktPuste, praktOdleg, praktKompas,
+        praktPociagnij, strzalkaWDol, chmura};
+    out.insert(out.end(), head.begin(), head.end());
+    out.insert(out.end(), headH.begin(), headH.end());
+    for (const auto& key : siteKeys()) {
+        auto it = params_.find(key);
+        if (it == params_.end()) continue;
+        const SiteRecord& r = it->second;
+        for (const std::string* path : {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB,
+                                        &r.geoZwiedzMapa, &r.geoZwiedzPusty})
+            out.push_back(*path);
+    }
+    return out;
+}
+
+void loadGlobals(sw::Platform& platform) {
+    globals = Globals{};
+    globals.params_ = siteCatalogue();
+    if (platform.config) {
+        globals.rezerwacjeEmail = platform.config->get("reservations.email");
+        globals.FBAppID = platform.config->get("facebook.appId");
+        globals.parkWebSite = platform.config->get("park.webSite");
+    }
+    if (platform.system) globals.isSimulator = platform.system->isSimulator();
+    if (platform.stage) globals.wysNagl = 0.09 * platform.stage->contentHeight();
+}
+
+sw::TransitionOptions defaultTransition(Params params) {
+    sw::TransitionOptions o;
+    o.effect = globals.AnimationType;
+    // A settings record that named an effect without a time leaves efekt2 without one and
+    // AnimationTime at 0; until the settings change, such transitions take the same fixed
+    // time here as through efekt2.
+    const bool timeMissing = !globals.efekt2.time && globals.efekt2.effect == globals.AnimationType &&
+                             globals.AnimationTime == 0;
+    o.time = timeMissing ? kTimeWhenMissing : globals.AnimationTime;
+    o.params = params.is_object() ? std::move(params) : Json::object();
+    return o;
+}
+
+sw::TransitionOptions efekt2Options(Params params) {
+    sw::TransitionOptions o;
+    o.effect = globals.efekt2.effect;
+    o.time = globals.efekt2.time.value_or(kTimeWhenMissing);
+    o.params = params.is_object() ? std::move(params) : Json::object();
+    return o;
+}
+
+void gotoScreen(const std::string& name, Params params) {
+    p().screens->gotoScreen(name, defaultTransition(std::move(params)));
+}
+
+// --- settings file
+
+std::optional<Json> pobierzUstawienia() {
+    auto& files = *p().files;
+    std::optional<std::string> content = files.read(sw::Folder::Documents, globals.nazwaPlikuUstawien);
+    if (!content) content = files.read(sw::Folder::Resources, globals.nazwaPlikuUstawien);
+    if (!content) content = kDefaultSettingsText;
+    Json record = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
+    // Empty or damaged content, or JSON that is not a record (an array, a number): absent.
+    if (!record.is_object()) return std::nullopt;
+    return sanitizedSettings(std::move(record));
+}
+
+void wczytajUstawienia() {
+    const std::optional<Json> record = pobierzUstawienia();
+    if (!record) {
+        globals.language = "pl";
+        globals.AnimationTime = 0;
+        globals.AnimationType = "zoomInOutFade";
+        globals.efekt2 = TransitionRecord{"zoomInOutFade", 0};
+        return;
+    }
+    const Json& r = *record;
+    if (auto it = r.find("language"); it != r.end()) {
+        const std::string& lang = it->get_ref<const std::string&>();
+        if (lang == "pl" || lang == "en") globals.language = lang;
+    }
+    std::optional<Millis> time;
+    if (auto it = r.find("AnimationTime"); it != r.end()) {
+        time = it->get<Millis>();
+        globals.AnimationTime = *time;
+        globals.efekt2 = TransitionRecord{"zoomInOutFade", *time};
+    }
+    if (auto it = r.find("AnimationType"); it != r.end()) {
+        globals.AnimationType = it->get<std::string>();
+        globals.efekt2 = TransitionRecord{globals.AnimationType, time};
+    }
+}
+
+void zapiszUstawienia(const Json& record) {
+    // A failed write leaves the file as it was and is not reported; the in-memory settings
+    // were set by the caller and stay.
+    (void)p().files->write(globals.nazwaPlikuUstawien, record.dump());
+}
+
+// --- content files
+
+std::optional<Json> pobierzPlik(const std::string& path) {
+    std::string name = path;
+    static const std::string kJson = ".json", kEnJson = "_en.json";
+    const bool endsWithJson =
+        name.size() >= kJson.size() && name.compare(name.size() - kJson.size(), kJson.size(), kJson) == 0;
+    if (globals.language == "en" && endsWithJson) {
+        const std::string english = name.substr(0, name.size() - kJson.size()) + kEnJson;
+        if (doesFileExist(english, sw::Folder::Resources)) name = english;
+    }
+    const std::optional<std::string> content = p().files->read(sw::Folder::Resources, name);
+    if (!content) return std::nullopt;
+    Json value = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+bool doesFileExist(const std::string& name, sw::Folder folder) {
+    const bool found = p().files->exists(folder, name);
+    consoleLine((found ? "File found: " : "File does not exist: ") + name);
+    return found;
+}
+
+void testConection(std::function<void(bool)> onResult) {
+    auto& platform = p();
+    const std::string host = platform.config ? platform.config->get("connectivity.host") : "";
+    if (!platform.connectivity || host.empty()) {
+        // Nothing to connect to: the answer is "no connection", delivered later like a
+        // real probe's.
+        platform.loop->post([onResult = std::move(onResult)] {
+            if (onResult) onResult(false);
+        });
+        return;
+    }
+    const int port = platform.config->getInt("connectivity.port", 80);
+    const int seconds = platform.config->getInt("connectivity.timeoutSeconds", 10);
+    platform.connectivity->probe(host, port, static_cast<Millis>(seconds) * 1000,
+                                 [onResult = std::move(onResult)](bool connected) {
+                                     if (onResult) onResult(connected);
+                                 });
+}
+
+void consoleLine(const std::string& line) {
+    if (sw::hasPlatform() && sw::platform().console)
+        sw::platform().console->print(line);
+}
+
+}  // namespace stenwald
