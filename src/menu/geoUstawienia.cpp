@@ -1,0 +1,186 @@
+#include "menu/geoUstawienia.hpp"
+
+#include <algorithm>
+
+#include "frame/layout.hpp"
+#include "frame/translations.hpp"
+
+namespace stenwald {
+
+namespace {
+
+constexpr Millis kSaveFadeMs = 800;
+
+double scaleTo(double to, double from) { return from > 0 ? to / from : 1.0; }
+
+struct Animation {
+    const char* id;
+    const char* key;
+    Millis time;
+    const char* type;
+};
+constexpr Animation kAnimations[] = {
+    {"off", "AnimacjeBrak", 0, "zoomInOutFade"},
+    {"zoom", "Animacje1", 400, "zoomInOutFade"},
+    {"flip", "Animacje2", 400, "flipFadeOutIn"},
+};
+
+bool initiallyOn(const Animation& a) {
+    if (a.time == 0) return globals.AnimationTime == 0;
+    return globals.AnimationTime != 0 && globals.AnimationType == a.type;
+}
+
+}  // namespace
+
+Json settingsRecordToSave(std::optional<Json> record, const std::string& language,
+                          std::optional<std::pair<Millis, std::string>> animation) {
+    // A settings file that exists but cannot be decoded gives no record: start from the default
+    // text's, so that the visitor's choice is what gets written.
+    Json r = (record && record->is_object()) ? *record : Json::parse(kDefaultSettingsText);
+    r["language"] = language;
+    if (animation) {
+        r["AnimationTime"] = animation->first;
+        r["AnimationType"] = animation->second;
+    }
+    return r;
+}
+
+void GeoUstawienia::create(sw::Group& view, const Params&) {
+    auto& p = sw::platform();
+    p.stage->setBackground(globals.kolorCentrum);
+    const std::string bar = globals.params_["geoCentrum"].geoZwiedzPusty;
+
+    header_ = sw::Image::create(bar);
+    header_->name = "settings.header";
+    ustawSkaleEkranUklad(header_.get());
+    back_ = sw::Image::create(globals.wstecz);
+    back_->name = "settings.back";
+    const double titleSize = 0.45 * heightScale(header_.get());
+    title_ = newText_1(tr("Ustawienia"), titleSize, "fsThin");
+    title_->name = "settings.title";
+
+    const double textSize = 0.05 * std::min(p.stage->contentWidth(), p.stage->contentHeight());
+    auto label = [&](const std::string& key, const std::string& name) {
+        auto t = newText_1(tr(key), textSize, "fsNormal");
+        t->name = name;
+        return t;
+    };
+    languageLabel_ = label("WybierzJezyk", "settings.label.language");
+    languageLabel_->anchorX = 0;
+    animationLabel_ = label("WybierzAnimacje", "settings.label.animation");
+    animationLabel_->anchorX = 0;
+
+    auto makeChoices = [&](std::vector<Choice>& out, const std::vector<std::tuple<std::string, std::string, bool>>& specs) {
+        auto group = sw::SwitchGroup::create();
+        for (const auto& [id, key, on] : specs) {
+            sw::SwitchOptions so;
+            so.style = sw::SwitchStyle::Radio;
+            so.id = id;
+            so.initialSwitchState = on;
+            so.group = group;
+            Choice c;
+            c.id = id;
+            c.radio = sw::Switch::create(so);
+            c.radio->name = "settings.radio." + id;
+            c.label = label(key, "settings.text." + id);
+            out.push_back(std::move(c));
+        }
+    };
+    makeChoices(languages_, {{"pl", "Polski", globals.language == "pl"}, {"en", "Angielski", globals.language == "en"}});
+    std::vector<std::tuple<std::string, std::string, bool>> anims;
+    for (const auto& a : kAnimations) anims.emplace_back(a.id, a.key, initiallyOn(a));
+    makeChoices(animations_, anims);
+
+    saveBar_ = sw::Image::create(bar);
+    saveBar_->name = "settings.save";
+    saveText_ = newText_1(tr("Zapisz"), titleSize, "fsThin");
+    saveText_->name = "settings.saveText";
+
+    for (auto obj : std::vector<sw::DisplayObjectPtr>{header_, back_, title_, languageLabel_, animationLabel_,
+                                                                 saveBar_, saveText_})
+        view.insert(obj);
+    for (auto* list : {&languages_, &animations_}) {
+        for (auto& c : *list) {
+            view.insert(c.radio);
+            view.insert(c.label);
+        }
+    }
+}
+
+void GeoUstawienia::willShow(sw::Group&, const Params&) {
+    auto& p = sw::platform();
+    p.stage->setBackground(globals.kolorCentrum);
+    const double W = p.stage->contentWidth();
+
+    ustawSkaleEkranUklad(header_.get());
+    header_->xScale = scaleTo(W, header_->width());
+    obiektDoEkranu(header_.get(), "LG");
+    ustawSkale(back_.get(), scaleTo(heightScale(header_.get()), back_->height()));
+    ustawNaObiekcie(header_.get(), back_.get(), -0.45, 0);
+    ustawNaObiekcie(header_.get(), title_.get(), -0.25, 0);
+
+    const double h = header_->height();
+    auto sectionBelow = [&](const sw::DisplayObject* above, sw::Text& label) {
+        ustawObiektObok(above, &label, "D");
+        label.x = 30;
+        label.y += 0.35 * h;
+    };
+    auto stack = [&](const sw::DisplayObject* above, std::vector<Choice>& choices) {
+        for (auto& c : choices) {
+            ustawObiektObok(above, c.radio.get(), "D");
+            c.radio->y += 0.3 * h;
+            ustawObiektObok(c.radio.get(), c.label.get(), "P");
+            above = c.radio.get();
+        }
+    };
+    sectionBelow(header_.get(), *languageLabel_);
+    stack(languageLabel_.get(), languages_);
+    sectionBelow(languages_.back().label.get(), *animationLabel_);
+    stack(animationLabel_.get(), animations_);
+
+    ustawSkaleEkranUklad(saveBar_.get());
+    saveBar_->xScale = scaleTo(W, saveBar_->width());
+    obiektDoEkranu(saveBar_.get(), "LD");
+    saveText_->x = saveBar_->x;
+    saveText_->y = saveBar_->y;
+}
+
+void GeoUstawienia::didShow(sw::Group&, const Params&) {
+    auto back = [] { gotoScreen("menu"); };
+    onTap(back_, back);
+    onTap(header_, back);
+    onTap(title_, back);
+    onTap(saveBar_, [this] { save(); });
+    onTap(saveText_, [this] { save(); });
+    reloadOnOrientation();
+    onBackKey(back);
+}
+
+void GeoUstawienia::didHide(sw::Group&) { sw::platform().screens->removeHidden(); }
+
+void GeoUstawienia::save() {
+    auto& loop = *sw::platform().loop;
+    loop.cancelTransitions(saveBar_.get());
+    saveBar_->alpha = 0;
+    sw::TweenTo to;
+    to.alpha = 1;
+    loop.transitionTo(saveBar_, to, kSaveFadeMs);
+
+    const std::string language = languages_[0].radio->isOn() ? "pl" : "en";
+    std::optional<std::pair<Millis, std::string>> animation;
+    for (std::size_t i = 0; i < animations_.size(); ++i) {
+        if (animations_[i].radio->isOn()) animation = std::make_pair(kAnimations[i].time, std::string(kAnimations[i].type));
+    }
+    Json record = settingsRecordToSave(pobierzUstawienia(), language, animation);
+
+    globals.language = language;
+    if (animation) {
+        globals.AnimationTime = animation->first;
+        globals.AnimationType = animation->second;
+        globals.efekt2 = TransitionRecord{animation->second, animation->first};
+    }
+    zapiszUstawienia(record);
+    gotoScreen("menu");
+}
+
+}  // namespace stenwald

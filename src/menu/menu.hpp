@@ -1,0 +1,70 @@
+#pragma once
+// The screen `menu`: the first screen of the app. A header picture, six tiles in one column
+// (the centre, the three reserves, practical information and the weather box), and a side
+// panel of further options that slides in from the right over a dimmed screen.
+//
+// Names for tests and scripts: "menu.header" (the shown header frame), "menu.containerV" and
+// "menu.containerH" (the portrait and landscape tile containers), "tile.<key>", "icon.<key>",
+// "label.<key>" and "label.<key>.2" (the second part of a two-part label) for the keys
+// geoCentrum, geoTurmina, geoMorwinia, geoOrdawice, geoPraktyczne; "tile.pogoda",
+// "weather.description", "weather.temperature", "weather.icon"; "menu.headerButton",
+// "menu.overlay", "menu.panel" and its rows "menu.row.1" .. "menu.row.7".
+
+#include "frame/app_screen.hpp"
+#include "menu/weather.hpp"
+
+namespace stenwald {
+
+class Menu : public AppScreen {
+public:
+    static constexpr const char* kName = "menu";
+
+    void create(sw::Group& view, const Params& params) override;
+    void willShow(sw::Group& view, const Params& params) override;
+    void didShow(sw::Group& view, const Params& params) override;
+    void willHide(sw::Group& view) override;
+    void didHide(sw::Group& view) override;
+    ~Menu() override;
+
+private:
+    struct Tile {
+        std::string key;                 // site key, or "geoPraktyczne"
+        std::shared_ptr<sw::Image> picture;
+        std::shared_ptr<sw::Image> icon;
+        sw::TextPtr first, second;           // second: null for one-part labels
+    };
+
+    void layoutHeader(sw::Group& view, bool landscape);
+    void layoutTiles(bool landscape);
+    void layoutPanel();
+    void tileTapped(const Tile& tile);
+    bool tilesReact() const;
+    void openPanel();
+    void closePanel(bool byBackKey);
+    void panelTick();
+    void backKey();
+    void renderRow(sw::TableRow& row);
+    void rowPressed(int index);
+
+    std::vector<std::shared_ptr<sw::Image>> frames_;
+    std::shared_ptr<sw::Container> containerV_, containerH_;
+    std::vector<Tile> tiles_;
+    std::shared_ptr<sw::Image> weatherTile_;
+    sw::TextPtr weatherDescription_, weatherTemperature_;
+    std::shared_ptr<sw::Button> headerButton_;
+    std::shared_ptr<sw::Image> overlay_;
+    std::shared_ptr<sw::TableView> panel_;
+    double step_ = 0;
+    sw::TimerPtr weatherTimer_, panelTimer_;
+    std::shared_ptr<Weather> weather_;
+    // The time of the last phase of a touch that closed the panel: the tap that the stage
+    // makes of that touch must not reach the tile under it.
+    std::optional<Millis> closingTouchEnd_;
+};
+
+// Fits a two-part label before its tile's icon: both parts get xScale 1, then one common
+// factor (available / needed) when they do not fit; available = right - first part's x,
+// needed = the unscaled widths added.
+void fitTwoParts(sw::Text& first, sw::Text& second, double right);
+
+}  // namespace stenwald
