@@ -1,0 +1,456 @@
+#include "site/geoZwiedz.hpp"
+
+#include "frame/layout.hpp"
+#include "frame/translations.hpp"
+#include "site/bluetooth.hpp"
+#include "site/gps.hpp"
+#include "site/tour_points.hpp"
+
+namespace stenwald {
+
+namespace {
+
+using sw::ImagePtr;
+using sw::ScrollViewPtr;
+
+class GeoZwiedz : public AppScreen {
+public:
+    void create(Group& view, const Params& params) override;
+    void willShow(Group& view, const Params& params) override;
+    void didShow(Group& view, const Params& params) override;
+    void willHide(Group& view) override;
+    void didHide(Group& view) override;
+
+private:
+    bool readRoot(const Params& params);
+    SiteRecord& site() { return globals.params_.at(key_); }
+    int pointCount() const { return static_cast<int>(points_.size()); }
+    std::optional<int> current();
+    bool mode() const { return globals.czyZwiedzajZGPS.value_or(false); }
+    double textSize() const;
+
+    void layout();
+    void placePortrait(double W, double H);
+    void placeLandscape(double W, double H);
+    void placeOnBands();
+    void showCurrent();
+    void rebuildDescription(const std::string& text);
+    void setLook();
+
+    void step(int delta);
+    void tapPicture();
+    void toggleMode();
+    void refuseMode(const std::string& message);
+    void pickNearest();
+    void makeCurrent(int n);
+    void goBack();
+
+    std::string key_;
+    bool known_ = false;  // the site key names a site record
+    bool centre_ = false;
+    Color colour_;
+    TourPoints points_;
+
+    ImagePtr header_, back_, nameBand_, chooseBand_, left_, right_, mapTile_, modeRow_;
+    std::vector<ImagePtr> pictures_;
+    TextPtr title1_, title2_, name_, choose_, modeLabel_;
+    sw::SwitchPtr checkbox_;
+    sw::GroupPtr descriptionHolder_;
+    ScrollViewPtr description_;
+    sw::TimerPtr timer_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+ImagePtr picture(Group& view, const std::string& path, const std::string& name) {
+    auto image = sw::Image::create(path);
+    image->name = name;
+    image->x = image->y = -999;
+    view.insert(image);
+    return image;
+}
+
+TextPtr text(Group& view, const std::string& value, double size, const std::string& style, const std::string& name) {
+    auto t = newText_1(value, size, style);
+    t->name = name;
+    view.insert(t);
+    return t;
+}
+
+double contentW() { return sw::platform().stage->contentWidth(); }
+double contentH() { return sw::platform().stage->contentHeight(); }
+
+// A point number from a screen parameter: a whole JSON number.
+std::optional<int> pointNumber(const Json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (d == static_cast<double>(static_cast<int>(d))) return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+bool GeoZwiedz::readRoot(const Params& params) {
+    if (params.is_object()) {
+        auto it = params.find("root");
+        if (it != params.end() && it->is_string()) key_ = it->get<std::string>();
+    }
+    auto record = globals.params_.find(key_);
+    known_ = record != globals.params_.end();
+    if (!known_) {
+        consoleLine("geoZwiedz: no site record for \"" + key_ + "\"");
+        return false;
+    }
+    centre_ = record->second.name == "geoCentrum";
+    colour_ = record->second.bgrdColor;
+    return true;
+}
+
+double GeoZwiedz::textSize() const { return ukladH() ? 0.05 * contentH() : 0.05 * contentW(); }
+
+std::optional<int> GeoZwiedz::current() {
+    auto n = site().geoZwiedzajAktObiekt;
+    if (!n || points_.empty()) return std::nullopt;
+    // A number kept from a tour file with more points (not expected) is taken to the last.
+    return std::clamp(*n, 1, pointCount());
+}
+
+void GeoZwiedz::create(Group& view, const Params& params) {
+    if (!readRoot(params)) return;
+    auto loaded = wczytajPunkty(site().punktyOpisy);
+    if (loaded && !loaded->empty()) {
+        points_ = std::move(*loaded);
+    } else {
+        sw::platform().alerts->show(tr("Blad"), "Error file " + site().punktyOpisy, {"OK"});
+    }
+    if (!site().geoZwiedzajAktObiekt) site().geoZwiedzajAktObiekt = 1;
+
+    const SiteRecord& s = site();
+    header_ = picture(view, s.geoZwiedzPusty, "zwiedz.header");
+    back_ = picture(view, globals.wstecz, "zwiedz.back");
+    ustawSkaleEkranUklad(header_.get());
+    auto [t1, t2] = trPair(key_ + "MText");
+    const double titleSize = 0.35 * heightScale(header_.get());
+    // The centre's title has a thin and a bold part; a reserve's is one bold word.
+    title1_ = text(view, t1, titleSize, t2.empty() ? "fsBold" : "fsThin", "zwiedz.title.1");
+    title2_ = text(view, t2, titleSize, "fsBold", "zwiedz.title.2");
+    title1_->anchorX = title2_->anchorX = 0;
+
+    descriptionHolder_ = Group::create();
+    view.insert(descriptionHolder_);
+
+    nameBand_ = picture(view, s.geoZwiedzPusty, "zwiedz.nameBand");
+    const double size = textSize();
+    name_ = text(view, "", size, "fsNormal", "zwiedz.name");
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        pictures_.push_back(picture(view, points_[i].picturePath(), "zwiedz.picture." + std::to_string(i + 1)));
+        pictures_.back()->alpha = 0;
+    }
+    chooseBand_ = picture(view, s.geoZwiedzPusty, "zwiedz.chooseBand");
+    choose_ = text(view, tr("WybierzObiekt"), size, "fsNormal", "zwiedz.choose");
+    left_ = picture(view, globals.lewo, "zwiedz.left");
+    right_ = picture(view, globals.prawo, "zwiedz.right");
+    mapTile_ = picture(view, globals.cenZwiedzMapka3, "zwiedz.mapTile");
+    modeRow_ = picture(view, s.geoZwiedzPusty, "zwiedz.mode");
+    modeLabel_ = text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
+    modeLabel_->anchorX = 0;
+
+    if (!globals.czyZwiedzajZGPS) globals.czyZwiedzajZGPS = false;
+    sw::SwitchOptions o;
+    o.style = sw::SwitchStyle::Checkbox;
+    o.id = "zwiedzajZGPS";
+    o.initialSwitchState = mode();
+    o.onPress = [this](sw::Switch&) { toggleMode(); };
+    checkbox_ = sw::Switch::create(o);
+    checkbox_->name = "zwiedz.checkbox";
+    checkbox_->x = checkbox_->y = -999;
+    view.insert(checkbox_);
+}
+
+void GeoZwiedz::willShow(Group& view, const Params& params) {
+    (void)view;
+    if (!readRoot(params) || !header_) return;
+    if (params.is_object() && params.contains("nrObrazka")) {
+        auto n = pointNumber(params["nrObrazka"]);
+        if (n && *n >= 1 && *n <= pointCount()) site().geoZwiedzajAktObiekt = *n;
+    }
+    layout();
+}
+
+void GeoZwiedz::layout() {
+    auto& stage = *sw::platform().stage;
+    const double W = stage.contentWidth(), H = stage.contentHeight();
+    stage.setBackground(colour_);
+    for (auto* p : {header_.get(), nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
+        ustawSkaleEkranUklad(p);
+    for (auto& p : pictures_) ustawSkaleEkranUklad(p.get());
+    ustawSkaleZObiektu(header_.get(), back_.get());
+    // The arrows are drawn at the scale of the bands they sit on.
+    ustawSkaleZObiektu(chooseBand_.get(), left_.get());
+    ustawSkaleZObiektu(chooseBand_.get(), right_.get());
+    mapTile_->yScale *= 1.02;
+
+    if (ukladH())
+        placeLandscape(W, H);
+    else
+        placePortrait(W, H);
+    placeOnBands();
+    showCurrent();
+}
+
+void GeoZwiedz::placePortrait(double W, double H) {
+    (void)W;
+    // The pictures, the choose band, the map tile and the mode row share the lower half of
+    // the screen to the last unit.
+    DisplayObject* first = pictures_.empty() ? nullptr : pictures_.front().get();
+    const double sum = heightScale(first) + heightScale(chooseBand_.get()) + heightScale(mapTile_.get()) +
+                       heightScale(modeRow_.get());
+    if (sum > 0) {
+        const double f = (H / 2) / sum;
+        for (auto& p : pictures_) p->yScale *= f;
+        for (auto* p : {chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
+    }
+    obiektDoEkranu(header_.get(), "LG");
+    const double descriptionBottom = heightScale(header_.get()) + 0.35 * H;
+    nameBand_->x = header_->x;
+    nameBand_->y = descriptionBottom + heightScale(nameBand_.get()) / 2;
+    // The lower block starts at half the screen's height (where the name band ends).
+    double top = H / 2;
+    const double picH = heightScale(first);
+    for (auto& p : pictures_) {
+        p->x = header_->x;
+        p->y = top + picH / 2;
+    }
+    top += picH;
+    for (auto* p : {chooseBand_.get(), mapTile_.get(), modeRow_.get()}) {
+        p->x = widthScale(p) / 2;
+        p->y = top + heightScale(p) / 2;
+        top += heightScale(p);
+    }
+}
+
+void GeoZwiedz::placeLandscape(double W, double H) {
+    (void)W;
+    DisplayObject* first = pictures_.empty() ? nullptr : pictures_.front().get();
+    const double sum = heightScale(nameBand_.get()) + heightScale(first) + heightScale(chooseBand_.get()) +
+                       heightScale(mapTile_.get()) + heightScale(modeRow_.get());
+    if (sum > 0) {
+        const double f = (H - heightScale(header_.get())) / sum;
+        for (auto& p : pictures_) p->yScale *= f;
+        for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
+    }
+    // Right column on the bottom edge, from the bottom up.
+    obiektDoEkranu(modeRow_.get(), "PD");
+    ustawObiektObok(modeRow_.get(), mapTile_.get(), "G");
+    ustawObiektObok(mapTile_.get(), chooseBand_.get(), "G");
+    const double picH = heightScale(first);
+    for (auto& p : pictures_) {
+        p->x = chooseBand_->x;
+        p->y = chooseBand_->y - (heightScale(chooseBand_.get()) + picH) / 2;
+    }
+    nameBand_->x = chooseBand_->x;
+    nameBand_->y = chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
+    // Left column: the header band, the description under it.
+    obiektDoEkranu(header_.get(), "LG");
+}
+
+void GeoZwiedz::placeOnBands() {
+    auto leftEdge = [](const DisplayObject* o) { return o->x - widthScale(o) / 2; };
+    const double hw = widthScale(header_.get());
+    back_->x = leftEdge(header_.get()) + 0.05 * hw;
+    back_->y = header_->y;
+    title1_->x = leftEdge(header_.get()) + 0.10 * hw;
+    title1_->y = header_->y;
+    ustawObiektObok2(title1_.get(), title2_.get(), "P");
+
+    name_->x = nameBand_->x;
+    name_->y = nameBand_->y;
+    choose_->x = chooseBand_->x;
+    choose_->y = chooseBand_->y;
+    const double cw = widthScale(chooseBand_.get());
+    left_->x = leftEdge(chooseBand_.get()) + 0.05 * cw;
+    right_->x = leftEdge(chooseBand_.get()) + 0.95 * cw;
+    left_->y = right_->y = chooseBand_->y;
+
+    const double rw = widthScale(modeRow_.get());
+    modeLabel_->x = leftEdge(modeRow_.get()) + 0.05 * rw;
+    modeLabel_->y = modeRow_->y;
+    checkbox_->x = leftEdge(modeRow_.get()) + 0.9 * rw;
+    checkbox_->y = modeRow_->y;
+}
+
+void GeoZwiedz::showCurrent() {
+    auto n = current();
+    if (!n) {
+        // No tour: an empty description area and both arrows inactive.
+        rebuildDescription("");
+        setLook();
+        return;
+    }
+    for (auto& p : pictures_) p->alpha = 0;
+    pictures_[*n - 1]->alpha = 1;
+
+    const TourPoint& point = points_[*n - 1];
+    name_->setText(point.nazwaPunktu.value_or(""));
+    name_->xScale = 1;
+    const double limit = widthScale(pictures_.front().get());
+    if (name_->width() > limit && limit > 0) name_->xScale = limit / name_->width();
+
+    rebuildDescription(point.opis.value_or(""));
+    setLook();
+}
+
+void GeoZwiedz::rebuildDescription(const std::string& opis) {
+    const double W = contentW(), H = contentH();
+    if (description_) description_->removeSelf();
+    sw::ScrollViewOptions o;
+    o.width = ukladH() ? W / 2 : W;
+    o.height = ukladH() ? H - heightScale(header_.get()) : 0.35 * H;
+    o.horizontalScrollDisabled = true;
+    o.backgroundColor = colour_;
+    description_ = sw::ScrollView::create(o);
+    description_->name = "zwiedz.description";
+    descriptionHolder_->insert(description_);
+    ustawObiektObok(header_.get(), description_.get(), "D");
+    if (!opis.empty()) {
+        sw::TextOptions t;
+        t.text = opis;
+        t.x = o.width / 2;
+        t.y = 10;
+        t.width = 0.97 * o.width;
+        t.font = zwrocFont("roboto");
+        t.fontSize = textSize();
+        newTextLarge.create(description_->content(), t);
+    }
+    description_->scrollToTop(1000);
+}
+
+void GeoZwiedz::setLook() {
+    const double dim = globals.alphaNieaktywny;
+    auto n = current();
+    left_->alpha = (!n || *n == 1 || mode()) ? dim : 1;
+    right_->alpha = (!n || *n == pointCount() || mode()) ? dim : 1;
+    choose_->alpha = mode() ? dim : 1;
+}
+
+void GeoZwiedz::step(int delta) {
+    auto n = current();
+    if (!n || mode()) return;
+    const int next = *n + delta;
+    if (next < 1 || next > pointCount()) return;
+    makeCurrent(next);
+}
+
+void GeoZwiedz::makeCurrent(int n) {
+    site().geoZwiedzajAktObiekt = n;
+    showCurrent();
+}
+
+void GeoZwiedz::tapPicture() {
+    auto n = current();
+    if (!n) return;
+    const std::string full = points_[*n - 1].fullPicturePath();
+    const std::string base = full.substr(std::string("galeria/").size());
+    const bool panorama = globals.listaPanoram.find(base) != std::string::npos;
+    gotoScreen(panorama ? "geoGaleriaPanorama" : "geoObrazek",
+               {{"root", key_}, {"sceneName", "geoZwiedz"}, {"nazwaObrazka", full}, {"nrObrazka", *n}});
+}
+
+void GeoZwiedz::toggleMode() {
+    checkbox_->setState(!mode());
+    globals.czyZwiedzajZGPS = checkbox_->isOn();
+    if (centre_) {
+        auto reading = odczytUrzadzen();
+        if (reading.message && mode()) refuseMode(*reading.message);
+    } else if (mode() && !gps.positionKnown()) {
+        refuseMode(tr("BladGPS"));
+    }
+    setLook();
+    if (mode()) pickNearest();
+}
+
+void GeoZwiedz::refuseMode(const std::string& message) {
+    checkbox_->setState(false);
+    globals.czyZwiedzajZGPS = false;
+    sw::platform().alerts->show(tr("Blad"), message, {"OK"});
+}
+
+void GeoZwiedz::pickNearest() {
+    if (points_.empty()) return;
+    auto n = current();
+    if (centre_) {
+        auto reading = odczytUrzadzen();
+        if (!reading.isDeviceList()) return;
+        auto found = znajdzNajblizszyPunktBluetooth(points_, *reading.result);
+        if (found && found != n) makeCurrent(*found);
+        return;
+    }
+    if (!gps.positionKnown()) return;
+    const Place visitor = gps.visitor();
+    double best = 999999;
+    std::optional<int> bestPoint;
+    for (int i = 0; i < pointCount(); ++i) {
+        const TourPoint& p = points_[i];
+        // A point without a position is nowhere, not 0 m away.
+        if (!p.hasPosition()) continue;
+        const double d = Gps::distance(visitor, Place("", p.pozSzerokosc, p.pozDlugosc));
+        if (d <= best) {
+            best = d;
+            bestPoint = i + 1;
+        }
+    }
+    if (bestPoint && bestPoint != n && mode()) makeCurrent(*bestPoint);
+}
+
+void GeoZwiedz::goBack() {
+    if (!known_) {
+        gotoScreen("menu");
+        return;
+    }
+    gotoScreen("geoObiekt", {{"root", key_}, {"sceneName", key_}});
+}
+
+void GeoZwiedz::didShow(Group& view, const Params& params) {
+    (void)view, (void)params;
+    onBackKey([this] { goBack(); });
+    if (!header_) return;
+    onTap(back_, [this] { goBack(); });
+    onTap(header_, [this] { goBack(); });
+    onTap(left_, [this] { step(-1); });
+    onTap(right_, [this] { step(+1); });
+    onTap(mapTile_, [this] { gotoScreen("geoMap", {{"root", key_}, {"sceneName", "geoZwiedzMap"}}); });
+    // The row and its check box: a tap on the check box is the check box's own (it toggles
+    // itself and calls toggleMode), so the row leaves it alone.
+    shown_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
+        if (checkbox_->hitTest(e.x, e.y)) return false;
+        toggleMode();
+        return true;
+    });
+    for (auto& p : pictures_) onTap(p, [this] { tapPicture(); });
+    reloadOnOrientation();
+
+    timer_ = sw::platform().loop->addTimer(
+        1000, 0,
+        [this](sw::Timer&) {
+            if (mode()) pickNearest();
+        },
+        alive_);
+    if (!centre_) gps.activate();
+}
+
+void GeoZwiedz::willHide(Group& view) {
+    AppScreen::willHide(view);
+    if (timer_) timer_->cancel();
+    timer_.reset();
+    if (known_ && !centre_ && header_) gps.deactivate();
+}
+
+void GeoZwiedz::didHide(Group& view) {
+    (void)view;
+    sw::platform().screens->removeHidden();
+}
+
+}  // namespace
+
+std::unique_ptr<sw::Screen> makeGeoZwiedz() { return std::make_unique<GeoZwiedz>(); }
+
+}  // namespace stenwald

@@ -1,0 +1,126 @@
+#include "site/gps.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "frame/translations.hpp"
+
+namespace stenwald {
+
+Gps gps;
+
+namespace {
+
+constexpr double kEarthRadius = 6367000.0;
+
+long long roundHalfUp(double x) { return static_cast<long long>(std::floor(x + 0.5)); }
+
+Place sitePlace(const char* label, const char* key) {
+    auto it = globals.params_.find(key);
+    if (it == globals.params_.end()) return Place(label, std::nullopt, std::nullopt);
+    return Place(label, it->second.locGPS.latitude, it->second.locGPS.longitude);
+}
+
+}  // namespace
+
+void Gps::ensureCurrentStart() {
+    // A new start of the app comes with a new stage; the weak token then no longer points at
+    // the installed stage's root.
+    if (!sw::hasPlatform() || !sw::platform().stage) {
+        if (!started_) resetForStart();
+        return;
+    }
+    auto root = sw::platform().stage->rootPtr();
+    if (!started_ || startToken_.lock() != root) resetForStart();
+}
+
+void Gps::resetForStart() {
+    latitude = longitude = altitude = accuracy = speed = direction = time = std::nullopt;
+    active_ = false;
+    places_ = {Place("current", std::nullopt, std::nullopt), sitePlace("Centrum Nortelii", "geoCentrum"),
+               sitePlace("Turmina", "geoTurmina"), sitePlace("Morwinia", "geoMorwinia"),
+               sitePlace("Ordawice", "geoOrdawice")};
+    startToken_.reset();
+    if (sw::hasPlatform() && sw::platform().stage) startToken_ = sw::platform().stage->rootPtr();
+    started_ = true;
+}
+
+const std::vector<Place>& Gps::miejscaGPS() {
+    ensureCurrentStart();
+    // The site entries are copied from the catalogue; a module first used before the
+    // catalogue was loaded fills them in as soon as it is.
+    if (!places_[1].known() && !globals.params_.empty()) {
+        places_[1] = sitePlace("Centrum Nortelii", "geoCentrum");
+        places_[2] = sitePlace("Turmina", "geoTurmina");
+        places_[3] = sitePlace("Morwinia", "geoMorwinia");
+        places_[4] = sitePlace("Ordawice", "geoOrdawice");
+    }
+    return places_;
+}
+
+double Gps::distance(const Place& a, const Place& b) {
+    if (!a.known() || !b.known()) return 0;
+    const double k = std::numbers::pi / 180.0;
+    const double s1 = std::sin(k * (*a.latitude - *b.latitude) / 2);
+    const double s2 = std::sin(k * (*a.longitude - *b.longitude) / 2);
+    const double c =
+        2 * std::asin(std::min(1.0, std::sqrt(s1 * s1 + std::cos(k * *a.latitude) * std::cos(k * *b.latitude) * s2 * s2)));
+    return std::fabs(kEarthRadius * c);
+}
+
+std::string Gps::distanceText(double d) {
+    if (d < 1500) return std::to_string(roundHalfUp(d)) + " m";
+    const long long km = roundHalfUp(d / 1000 - 0.5);
+    const long long m = roundHalfUp(d - 1000.0 * static_cast<double>(km));
+    if (m == 0 || m == 1000) return std::to_string(km + m / 1000) + " km ";
+    return std::to_string(km) + " km  " + std::to_string(m) + " m";
+}
+
+std::string Gps::distancetx(const Place& a, const Place& b) { return distanceText(distance(a, b)); }
+
+void Gps::activate() {
+    ensureCurrentStart();
+    active_ = true;
+    sw::platform().location->start([this](const sw::LocationEvent& e) { handleUpdate(e); });
+}
+
+void Gps::deactivate() {
+    ensureCurrentStart();
+    if (sw::hasPlatform() && sw::platform().location) sw::platform().location->stop();
+    active_ = false;
+    reset();
+}
+
+void Gps::reset() {
+    ensureCurrentStart();
+    places_.front().latitude.reset();
+    places_.front().longitude.reset();
+}
+
+void Gps::handleUpdate(const sw::LocationEvent& event) {
+    ensureCurrentStart();
+    if (!active_) return;  // a late update after stop()
+    if (event.errorMessage) {
+        const std::string& text = tr("BladGPS");
+        sw::platform().alerts->show(text, text, {"OK"});
+        return;
+    }
+    if (event.latitude && event.longitude) {
+        latitude = event.latitude;
+        longitude = event.longitude;
+        altitude = event.altitude;
+        accuracy = event.accuracy;
+        speed = event.speed;
+        direction = event.direction;
+        time = event.time;
+        places_.front().latitude = latitude;
+        places_.front().longitude = longitude;
+    }
+    if (globals.isSimulator) {
+        places_.front().latitude.reset();
+        places_.front().longitude.reset();
+    }
+}
+
+}  // namespace stenwald

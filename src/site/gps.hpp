@@ -1,0 +1,80 @@
+#pragma once
+// The module `gps`: the app's location service. While a screen needs the visitor's position
+// it listens to the platform's location updates and keeps the last good one; it holds the
+// list of places `miejscaGPS` (the visitor first, then the four sites) and computes
+// great-circle distances.
+//
+// The module lives for the whole run of the app, but its state belongs to one start of the
+// app: it resets itself (visitor position forgotten, listening off, site entries copied anew
+// from `params_`) the first time it is used after a new start. A start is recognised by the
+// stage of the installed platform; resetForStart() does the same on request (the frame may
+// call it at start-up).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/globals.hpp"
+
+namespace stenwald {
+
+// A place record: a label (never shown) and a position in decimal degrees, each coordinate
+// absent while there is no value.
+struct Place {
+    std::string ort;
+    std::optional<double> latitude, longitude;
+
+    Place() = default;
+    Place(std::string label, std::optional<double> lat, std::optional<double> lon)
+        : ort(std::move(label)), latitude(lat), longitude(lon) {}
+    Place(const GeoPoint& p) : latitude(p.latitude), longitude(p.longitude) {}  // NOLINT: implicit by design
+    bool known() const { return latitude.has_value() && longitude.has_value(); }
+};
+
+class Gps {
+public:
+    // The last good location update (each absent until the first one; deactivate leaves them).
+    std::optional<double> latitude, longitude, altitude, accuracy, speed, direction, time;
+
+    // The five places: 1 "current" (the visitor), 2 "Centrum Nortelii", 3 "Turmina",
+    // 4 "Morwinia", 5 "Ordawice" (index 0..4 here). The visitor's position is known when
+    // entry 1 has both coordinates.
+    const std::vector<Place>& miejscaGPS();
+    // Entry 1 of miejscaGPS.
+    const Place& visitor() { return miejscaGPS().front(); }
+    bool positionKnown() { return visitor().known(); }
+
+    // Great-circle distance in metres (haversine on a sphere of 6367000 m); 0 when any of
+    // the four coordinates is absent.
+    static double distance(const Place& a, const Place& b);
+    // The distance as display text: "1499 m", "1 km  500 m", "2 km ".
+    static std::string distancetx(const Place& a, const Place& b);
+    // The text of a distance in metres (the rule of distancetx).
+    static std::string distanceText(double metres);
+
+    // Starts listening to location updates (platform default accuracy and rate); keeps the
+    // position it has.
+    void activate();
+    // Stops listening, then reset().
+    void deactivate();
+    // Forgets the visitor's position (clears entry 1's coordinates).
+    void reset();
+    bool isActive() const { return active_; }
+
+    // Puts the module in the state of a fresh start of the app.
+    void resetForStart();
+
+    // The update handler (public for the platform's listener).
+    void handleUpdate(const sw::LocationEvent& event);
+
+private:
+    void ensureCurrentStart();
+    std::vector<Place> places_;
+    bool active_ = false;
+    std::weak_ptr<sw::Group> startToken_;
+    bool started_ = false;
+};
+
+extern Gps gps;
+
+}  // namespace stenwald

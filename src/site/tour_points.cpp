@@ -1,0 +1,60 @@
+#include "site/tour_points.hpp"
+
+namespace stenwald {
+
+namespace {
+
+std::optional<std::string> stringMember(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<double> numberMember(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+}  // namespace
+
+std::string TourPoint::picturePath() const {
+    return "galeria/" + nazwaZdjecia.value_or("");
+}
+
+std::string TourPoint::fullPicturePath() const {
+    std::string path = picturePath();
+    const std::string thumb = "_z.jpg";
+    auto at = path.find(thumb);
+    if (at != std::string::npos) path.replace(at, thumb.size(), ".jpg");
+    return path;
+}
+
+std::optional<TourPoints> tourPointsFromJson(const Json& value) {
+    if (!value.is_array()) return std::nullopt;
+    TourPoints points;
+    points.reserve(value.size());
+    for (const auto& element : value) {
+        TourPoint p;
+        if (element.is_object()) {
+            p.nazwaPunktu = stringMember(element, "nazwaPunktu");
+            p.opis = stringMember(element, "opis");
+            p.nazwaZdjecia = stringMember(element, "nazwaZdjecia");
+            p.pozSzerokosc = numberMember(element, "pozSzerokosc");
+            p.pozDlugosc = numberMember(element, "pozDlugosc");
+            p.x = numberMember(element, "x");
+            p.y = numberMember(element, "y");
+            p.adres = stringMember(element, "adres");
+        }
+        points.push_back(std::move(p));
+    }
+    return points;
+}
+
+std::optional<TourPoints> wczytajPunkty(const std::string& path) {
+    auto value = pobierzPlik(path);
+    if (!value) return std::nullopt;
+    return tourPointsFromJson(*value);
+}
+
+}  // namespace stenwald

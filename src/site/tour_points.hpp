@@ -1,0 +1,44 @@
+#pragma once
+// The tour points of a site: one JSON array of objects, one object per point in tour order,
+// read with pobierzPlik (so in English the "_en.json" variant when it exists). A point's
+// number is its position in the array counted from 1.
+//
+// Members of a point are typed: a member that is missing or of another JSON type than the one
+// expected (string for names and texts, number for positions) is absent. An element of the
+// array that is not an object is a point with every member absent, so that the numbering of
+// the points after it is kept.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/globals.hpp"
+
+namespace stenwald {
+
+struct TourPoint {
+    std::optional<std::string> nazwaPunktu;  // the point's name
+    std::optional<std::string> opis;         // its description (a line break starts a paragraph)
+    std::optional<std::string> nazwaZdjecia; // thumbnail file name inside "galeria/"
+    std::optional<double> pozSzerokosc;      // latitude, decimal degrees (the reserves)
+    std::optional<double> pozDlugosc;        // longitude, decimal degrees (the reserves)
+    std::optional<double> x, y;              // pixel position on the centre's map picture
+    std::optional<std::string> adres;        // identifier of the beacon at the point (the centre)
+
+    bool hasPosition() const { return pozSzerokosc.has_value() && pozDlugosc.has_value(); }
+    // "galeria/" + nazwaZdjecia ("galeria/" alone when the name is absent).
+    std::string picturePath() const;
+    // The full-size picture: picturePath() with "_z.jpg" replaced by ".jpg".
+    std::string fullPicturePath() const;
+};
+
+using TourPoints = std::vector<TourPoint>;
+
+// Decodes a tour-point array; absent when the value is not an array.
+std::optional<TourPoints> tourPointsFromJson(const Json& value);
+
+// Reads the tour-point file at path (relative to the resources) with pobierzPlik; absent when
+// the file is missing, unreadable, not JSON, or not an array.
+std::optional<TourPoints> wczytajPunkty(const std::string& path);
+
+}  // namespace stenwald
