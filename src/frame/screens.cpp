@@ -10,8 +10,6 @@
 // [site includes]
 #include "site/geoObiekt.hpp"
 #include "site/geoZwiedz.hpp"
-#include "site/geoObiekt.hpp"
-#include "site/geoZwiedz.hpp"
 // [gallery includes]
 // [reservations includes]
 // [info includes]
@@ -25,8 +23,6 @@ void registerScreens(sw::ScreenManager& screens) {
     screens.registerScreen(GeoPrzegladarkaWWW::kName, [] { return std::make_unique<GeoPrzegladarkaWWW>(); });
     screens.registerScreen(GeoUstawienia::kName, [] { return std::make_unique<GeoUstawienia>(); });
     // [site screens]
-    screens.registerScreen("geoObiekt", makeGeoObiekt);
-    screens.registerScreen("geoZwiedz", makeGeoZwiedz);
     screens.registerScreen("geoObiekt", makeGeoObiekt);
     screens.registerScreen("geoZwiedz", makeGeoZwiedz);
     // [gallery screens]
