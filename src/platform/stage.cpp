@@ -1,0 +1,265 @@
+#include "platform/stage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/event_loop.hpp"
+
+namespace sw {
+
+namespace {
+
+constexpr double kTapSlop = 20;  // content units between a tap's start and end
+
+bool visibleForHits(const DisplayObject& o) { return o.isVisible && o.alpha > 0; }
+
+// Every hit-testable object under a point, front to back: for each group its children from
+// the last to the first, depth first, each object after its descendants. Clipping
+// containers pass over their children when the point is outside their box.
+void collectHits(const DisplayObjectPtr& o, double x, double y, std::vector<DisplayObjectPtr>& out) {
+    if (!visibleForHits(*o)) return;
+    if (Group* g = o->asGroup()) {
+        const auto* container = dynamic_cast<const Container*>(g);
+        if (container && container->clip && !container->hitTest(x, y)) return;
+        const auto kids = g->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
+        if (g->hitTest(x, y)) out.push_back(o);
+        return;
+    }
+    if (o->hitTest(x, y)) out.push_back(o);
+}
+
+bool isDescendantOf(const DisplayObject* o, const DisplayObject* ancestor) {
+    for (; o; o = o->parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct Stage::Impl {
+    struct TouchState {
+        double xStart = 0, yStart = 0;
+        bool ignored = false;    // began while another touch was down (multi-touch off)
+        bool noTap = false;      // cancelled or taken over
+        std::vector<std::weak_ptr<DisplayObject>> startHits;
+    };
+    std::map<int, TouchState> touches;
+    std::map<int, std::weak_ptr<DisplayObject>> focus;
+
+    template <class Fn>
+    struct Slot {
+        std::uint64_t id;
+        bool alive = true;
+        Fn fn;
+    };
+    using KeySlot = Slot<std::function<bool(const KeyEvent&)>>;
+    using OrientationSlot = Slot<std::function<void(const OrientationEvent&)>>;
+    std::vector<std::shared_ptr<KeySlot>> keys;
+    std::vector<std::shared_ptr<OrientationSlot>> orientation;
+    std::uint64_t nextId = 1;
+};
+
+Stage::Stage(EventLoop& loop, double width, double height)
+    : impl_(std::make_unique<Impl>()), loop_(loop), root_(Group::create()), width_(width), height_(height) {
+    root_->name = "stage";
+}
+
+Stage::~Stage() = default;
+
+void Stage::setFocus(const std::shared_ptr<DisplayObject>& object, int touchId) {
+    if (object) impl_->focus[touchId] = object;
+    else impl_->focus.erase(touchId);
+}
+
+void Stage::setFocus(DisplayObject* object, int touchId) {
+    if (!object) {
+        impl_->focus.erase(touchId);
+        return;
+    }
+    auto weak = object->weak_from_this();
+    if (weak.expired()) impl_->focus.erase(touchId);
+    else impl_->focus[touchId] = weak;
+}
+
+DisplayObject* Stage::focus(int touchId) const {
+    auto it = impl_->focus.find(touchId);
+    if (it == impl_->focus.end()) return nullptr;
+    return it->second.lock().get();
+}
+
+Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
+    auto slot = std::make_shared<Impl::KeySlot>(Impl::KeySlot{impl_->nextId++, true, std::move(listener)});
+    std::erase_if(impl_->keys, [](const auto& s) { return !s->alive; });
+    impl_->keys.push_back(slot);
+    return Connection([weak = std::weak_ptr<Impl::KeySlot>(slot)] {
+        if (auto s = weak.lock()) {
+            s->alive = false;
+            s->fn = nullptr;
+        }
+    });
+}
+
+Connection Stage::addOrientationListener(std::function<void(const OrientationEvent&)> listener) {
+    auto slot = std::make_shared<Impl::OrientationSlot>(Impl::OrientationSlot{impl_->nextId++, true, std::move(listener)});
+    std::erase_if(impl_->orientation, [](const auto& s) { return !s->alive; });
+    impl_->orientation.push_back(slot);
+    return Connection([weak = std::weak_ptr<Impl::OrientationSlot>(slot)] {
+        if (auto s = weak.lock()) {
+            s->alive = false;
+            s->fn = nullptr;
+        }
+    });
+}
+
+DisplayObject* Stage::objectAt(double x, double y, const std::function<bool(DisplayObject&)>& pred) const {
+    std::vector<DisplayObjectPtr> hits;
+    collectHits(root_, x, y, hits);
+    for (const auto& o : hits)
+        if (!pred || pred(*o)) return o.get();
+    return nullptr;
+}
+
+void Stage::touch(int id, TouchPhase phase, double x, double y) {
+    loop_.runGuarded([&] {
+        auto& touches = impl_->touches;
+        const bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+        auto stateIt = touches.find(id);
+
+        if (phase == TouchPhase::Began || stateIt == touches.end()) {
+            if (stateIt != touches.end()) {
+                // A second "began" for a touch still down: the backend lost its end.
+                touches.erase(stateIt);
+                impl_->focus.erase(id);
+            }
+            const bool otherDown = std::any_of(touches.begin(), touches.end(),
+                                               [](const auto& kv) { return !kv.second.ignored; });
+            Impl::TouchState state;
+            state.xStart = x;
+            state.yStart = y;
+            state.ignored = inputBlocked_ || (!multiTouch_ && otherDown);
+            state.noTap = phase != TouchPhase::Began;  // a touch whose beginning we never saw
+            if (phase == TouchPhase::Began) impl_->focus.erase(id);
+            if (!state.ignored) {
+                std::vector<DisplayObjectPtr> hits;
+                collectHits(root_, x, y, hits);
+                for (auto& h : hits) state.startHits.push_back(h);
+            }
+            stateIt = touches.emplace(id, std::move(state)).first;
+        }
+
+        Impl::TouchState& state = stateIt->second;
+        if (state.ignored || inputBlocked_) {
+            if (ends) {
+                touches.erase(stateIt);
+                impl_->focus.erase(id);
+            }
+            return;
+        }
+
+        TouchEvent event;
+        event.id = id;
+        event.phase = phase;
+        event.x = x;
+        event.y = y;
+        event.xStart = state.xStart;
+        event.yStart = state.yStart;
+        event.time = loop_.now();
+        if (phase == TouchPhase::Cancelled) state.noTap = true;
+
+        DisplayObjectPtr focused;
+        if (auto f = impl_->focus.find(id); f != impl_->focus.end()) {
+            focused = f->second.lock();
+            // Focus ends by itself with the object: gone, or no longer on the stage.
+            if (!focused || !isDescendantOf(focused.get(), root_.get())) {
+                focused.reset();
+                impl_->focus.erase(f);
+            }
+        }
+
+        if (focused) {
+            bool takenOver = false;
+            if (phase == TouchPhase::Moved) {
+                std::vector<DisplayObjectPtr> ancestors;  // outermost first
+                for (Group* p = focused->parent(); p; p = p->parent())
+                    ancestors.insert(ancestors.begin(), p->shared_from_this());
+                for (const auto& a : ancestors) {
+                    if (!a->interceptTouch(event)) continue;
+                    state.noTap = true;
+                    impl_->focus[id] = a;
+                    TouchEvent cancel = event;
+                    cancel.phase = TouchPhase::Cancelled;
+                    focused->notifyTouch(cancel);
+                    takenOver = true;
+                    break;
+                }
+            }
+            // The interceptor saw the phase that made it take over; later phases reach it
+            // through its listeners.
+            if (!takenOver) focused->notifyTouch(event);
+        } else {
+            std::vector<DisplayObjectPtr> hits;
+            collectHits(root_, x, y, hits);
+            for (const auto& h : hits)
+                if (h->notifyTouch(event)) break;
+        }
+
+        if (!ends) return;
+        // The state may have been replaced by a listener that fed the stage a new touch.
+        stateIt = touches.find(id);
+        if (stateIt == touches.end()) return;
+        Impl::TouchState ended = std::move(stateIt->second);
+        touches.erase(stateIt);
+        impl_->focus.erase(id);
+
+        if (phase != TouchPhase::Ended || ended.noTap) return;
+        if (std::hypot(x - ended.xStart, y - ended.yStart) > kTapSlop) return;
+        std::vector<DisplayObjectPtr> hits;
+        collectHits(root_, x, y, hits);
+        TapEvent tap;
+        tap.x = x;
+        tap.y = y;
+        tap.time = loop_.now();
+        for (const auto& h : hits) {
+            const bool atStart = std::any_of(ended.startHits.begin(), ended.startHits.end(),
+                                             [&](const auto& w) { return w.lock() == h; });
+            if (atStart && h->notifyTap(tap)) break;
+        }
+    });
+}
+
+bool Stage::key(const KeyEvent& event) {
+    bool consumed = false;
+    loop_.runGuarded([&] {
+        if (inputBlocked_) return;
+        const auto slots = impl_->keys;
+        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+            if (!(*it)->alive || !(*it)->fn) continue;
+            auto fn = (*it)->fn;
+            if (fn(event)) {
+                consumed = true;
+                return;
+            }
+        }
+    });
+    return consumed;
+}
+
+void Stage::resize(double width, double height) {
+    loop_.runGuarded([&] {
+        if (width == width_ && height == height_) return;
+        width_ = width;
+        height_ = height;
+        OrientationEvent event{height >= width ? "portrait" : "landscapeRight", width, height};
+        const auto slots = impl_->orientation;
+        for (const auto& s : slots) {
+            if (!s->alive || !s->fn) continue;
+            auto fn = s->fn;
+            fn(event);
+        }
+    });
+}
+
+}  // namespace sw
