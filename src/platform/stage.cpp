@@ -202,8 +202,11 @@ void Stage::touch(int id, TouchPhase phase, double x, double y) {
         } else {
             std::vector<DisplayObjectPtr> hits;
             collectHits(root_, x, y, hits);
-            for (const auto& h : hits)
+            for (const auto& h : hits) {
+                // A listener may have taken later objects off the stage: they get nothing.
+                if (!isDescendantOf(h.get(), root_.get())) continue;
                 if (h->notifyTouch(event)) break;
+            }
         }
 
         if (!ends) return;
@@ -225,7 +228,8 @@ void Stage::touch(int id, TouchPhase phase, double x, double y) {
         for (const auto& h : hits) {
             const bool atStart = std::any_of(ended.startHits.begin(), ended.startHits.end(),
                                              [&](const auto& w) { return w.lock() == h; });
-            if (atStart && h->notifyTap(tap)) break;
+            if (!atStart || !isDescendantOf(h.get(), root_.get())) continue;
+            if (h->notifyTap(tap)) break;
         }
     });
 }
