@@ -1,0 +1,484 @@
+#include "platform/headless/headless_platform.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace sw {
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+HeadlessFiles::HeadlessFiles(std::string resourcesDir, std::string documentsDir)
+    : resources_(std::move(resourcesDir)), documents_(std::move(documentsDir)) {}
+
+std::string HeadlessFiles::folderPath(Folder folder) const {
+    return folder == Folder::Resources ? resources_ : documents_;
+}
+
+std::string HeadlessFiles::absolutePath(Folder folder, const std::string& path) const {
+    if (!isSafeRelativePath(path)) return {};
+    return (fs::path(folderPath(folder)) / path).lexically_normal().string();
+}
+
+std::optional<std::string> HeadlessFiles::read(Folder folder, const std::string& path) const {
+    const std::string file = absolutePath(folder, path);
+    if (file.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool HeadlessFiles::exists(Folder folder, const std::string& path) const {
+    const std::string file = absolutePath(folder, path);
+    std::error_code ec;
+    return !file.empty() && fs::is_regular_file(file, ec);
+}
+
+bool HeadlessFiles::write(const std::string& documentPath, const std::string& content) {
+    const std::string file = absolutePath(Folder::Documents, documentPath);
+    if (file.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << content;
+    return bool(out.flush());
+}
+
+bool HeadlessFiles::remove(const std::string& documentPath) {
+    const std::string file = absolutePath(Folder::Documents, documentPath);
+    if (file.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) && fs::remove(file, ec);
+}
+
+// ---------------------------------------------------------------------------------------
+// Clock
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+}  // namespace
+
+LocalDateTime utcDateTime(std::int64_t unixSeconds) {
+    const std::int64_t days = floorDiv(unixSeconds, 86400);
+    const std::int64_t secs = unixSeconds - days * 86400;
+    std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    LocalDateTime t;
+    t.year = int(std::int64_t(yoe) + era * 400 + (m <= 2));
+    t.month = int(m);
+    t.day = int(d);
+    t.hour = int(secs / 3600);
+    t.minute = int(secs / 60 % 60);
+    t.second = int(secs % 60);
+    t.weekday = int(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+    return t;
+}
+
+std::optional<std::int64_t> parseIsoLocal(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    char t;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &s) != 7 ||
+        (t != 'T' && t != ' '))
+        return std::nullopt;
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap) return std::nullopt;
+    return daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
+}
+
+HeadlessClock::HeadlessClock(const EventLoop& loop) : loop_(loop) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    baseMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() - loop_.now();
+}
+
+Millis HeadlessClock::monotonicMs() const { return loop_.now(); }
+std::int64_t HeadlessClock::unixMs() const { return baseMs_ + loop_.now(); }
+std::int64_t HeadlessClock::unixSeconds() const { return floorDiv(unixMs(), 1000); }
+LocalDateTime HeadlessClock::localTime() const { return utcDateTime(unixSeconds()); }
+void HeadlessClock::setNow(std::int64_t unixMs) { baseMs_ = unixMs - loop_.now(); }
+
+// ---------------------------------------------------------------------------------------
+// Random
+
+HeadlessRandom::HeadlessRandom() : engine_(kSeed) {}
+void HeadlessRandom::seed(std::uint64_t seed) { engine_.seed(seed); }
+int HeadlessRandom::uniform(int low, int high) {
+    if (high < low) std::swap(low, high);
+    return std::uniform_int_distribution<int>(low, high)(engine_);
+}
+double HeadlessRandom::uniform01() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+// ---------------------------------------------------------------------------------------
+// Console, alerts, text inputs, web view
+
+void HeadlessConsole::print(const std::string& line) {
+    lines.push_back(line);
+    if (echo) std::cerr << line << std::endl;
+}
+
+int HeadlessAlerts::show(const std::string& title, const std::string& message,
+                         const std::vector<std::string>& buttons, std::function<void(int)> onComplete) {
+    Shown shown{nextId_++, title, message, buttons, std::move(onComplete)};
+    log_.push_back(Shown{shown.id, title, message, buttons, {}});
+    open_.push_back(std::move(shown));
+    return open_.back().id;
+}
+
+void HeadlessAlerts::cancel(int id) {
+    std::erase_if(open_, [id](const Shown& s) { return s.id == id; });
+}
+
+bool HeadlessAlerts::press(int button) {
+    if (open_.empty()) return false;
+    if (button < 1 || std::size_t(button) > open_.back().buttons.size()) return false;
+    Shown front = std::move(open_.back());
+    open_.pop_back();
+    if (front.onComplete)
+        loop_.post([callback = std::move(front.onComplete), button] { callback(button); });
+    return true;
+}
+
+void HeadlessTextInput::remove() {
+    removed = true;
+    focused = false;
+    listener_ = nullptr;
+}
+
+void HeadlessTextInput::postEvent(TextInputEvent::Phase phase) {
+    if (removed) return;
+    std::weak_ptr<HeadlessTextInput> self = self_;
+    loop_.post([self, phase] {
+        auto input = self.lock();
+        if (!input || input->removed || !input->listener_) return;
+        auto listener = input->listener_;  // the listener may replace itself
+        listener(TextInputEvent{phase, input->text_});
+    });
+}
+
+void HeadlessTextInput::type(const std::string& text) {
+    if (removed) return;
+    if (!focused) {
+        focused = true;
+        postEvent(TextInputEvent::Phase::Began);
+    }
+    text_ = text;
+    postEvent(TextInputEvent::Phase::Editing);
+    focused = false;
+    postEvent(TextInputEvent::Phase::Ended);
+}
+
+std::shared_ptr<TextInput> HeadlessTextInputs::create(TextInputKind kind, Bounds frame) {
+    auto input = std::make_shared<HeadlessTextInput>(loop_, kind, frame);
+    input->self_ = input;
+    std::erase_if(inputs_, [](const auto& w) { return w.expired(); });
+    inputs_.push_back(input);
+    return input;
+}
+
+void HeadlessTextInputs::clearFocus() {
+    for (auto& input : live()) {
+        if (!input->focused) continue;
+        input->focused = false;
+        input->postEvent(TextInputEvent::Phase::Ended);
+    }
+}
+
+std::vector<std::shared_ptr<HeadlessTextInput>> HeadlessTextInputs::live() const {
+    std::vector<std::shared_ptr<HeadlessTextInput>> out;
+    for (auto& w : inputs_)
+        if (auto input = w.lock(); input && !input->removed) out.push_back(input);
+    return out;
+}
+
+std::shared_ptr<WebPage> HeadlessWebView::open(Bounds frame, const std::string& resourcePath,
+                                               std::function<void(const std::string&)> onError) {
+    auto page = std::make_shared<Page>();
+    page->frame = frame;
+    page->path = resourcePath;
+    log.push_back(resourcePath);
+    std::erase_if(pages_, [](const auto& w) { return w.expired(); });
+    pages_.push_back(page);
+    if (!files_.exists(Folder::Resources, resourcePath) && onError) {
+        std::weak_ptr<Page> weak = page;
+        loop_.post([weak, onError = std::move(onError), resourcePath] {
+            auto p = weak.lock();
+            if (!p || p->removed) return;  // a page taken down before its error says nothing
+            onError("File not found: " + resourcePath);
+        });
+    }
+    return page;
+}
+
+std::vector<std::shared_ptr<HeadlessWebView::Page>> HeadlessWebView::live() const {
+    std::vector<std::shared_ptr<Page>> out;
+    for (auto& w : pages_)
+        if (auto p = w.lock(); p && !p->removed) out.push_back(p);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Facebook, location, HTTP, connectivity
+
+void HeadlessFacebook::login(const std::string& appId, const std::vector<std::string>& permissions,
+                             std::function<void(const FacebookEvent&)> listener) {
+    log.push_back({"login", Json::array({appId, permissions})});
+    if (!listener) return;
+    FacebookEvent event{"session", loginAnswer, loginAnswer == "loginFailed", ""};
+    loop_.post([listener = std::move(listener), event] { listener(event); });
+}
+
+void HeadlessFacebook::showDialog(const std::string& action,
+                                  const std::vector<std::pair<std::string, std::string>>& params,
+                                  std::function<void(const FacebookEvent&)> listener) {
+    Json args = Json::object();
+    for (auto& [k, v] : params) args[k] = v;
+    log.push_back({"dialog", Json::array({action, args})});
+    if (!listener) return;
+    FacebookEvent event{"dialog", dialogAnswer, dialogAnswer == "failed", ""};
+    loop_.post([listener = std::move(listener), event] { listener(event); });
+}
+
+void HeadlessLocation::start(std::function<void(const LocationEvent&)> listener) {
+    listener_ = std::move(listener);
+    active_ = true;
+    ++generation_;
+    ++starts;
+    if (position_) setPosition(position_->first, position_->second);
+}
+
+void HeadlessLocation::stop() {
+    active_ = false;
+    ++generation_;
+    listener_ = nullptr;
+}
+
+void HeadlessLocation::deliver(LocationEvent event) {
+    if (!active_ || !listener_) return;
+    const auto generation = generation_;
+    loop_.post([this, generation, event] {
+        // Updates posted before a stop or restart are dropped.
+        if (!active_ || generation != generation_ || !listener_) return;
+        auto listener = listener_;
+        listener(event);
+    });
+}
+
+void HeadlessLocation::setPosition(double latitude, double longitude) {
+    position_ = {latitude, longitude};
+    LocationEvent event;
+    event.latitude = latitude;
+    event.longitude = longitude;
+    event.accuracy = 5;
+    event.time = double(clock_.unixSeconds());
+    deliver(event);
+}
+
+void HeadlessLocation::reportError(const std::string& message, int code) {
+    LocationEvent event;
+    event.errorMessage = message;
+    event.errorCode = code;
+    deliver(event);
+}
+
+int HeadlessHttp::request(const HttpRequest& request, std::function<void(const HttpResponse&)> onReply) {
+    const int id = nextId_++;
+    log.push_back(request);
+    const Rule* rule = nullptr;
+    std::size_t best = 0;
+    for (auto& [prefix, r] : rules_) {
+        if (request.url.compare(0, prefix.size(), prefix) == 0 && (rule == nullptr || prefix.size() > best)) {
+            rule = &r;
+            best = prefix.size();
+        }
+    }
+    HttpResponse response;
+    if (!rule || rule->fails) {
+        response.isError = true;
+        response.errorMessage = "Network error: " + request.url;
+    } else if (rule->body.size() > kMaxBodyBytes) {
+        response.isError = true;
+        response.errorMessage = "Reply too large: " + request.url;
+    } else {
+        response.status = rule->status;
+        response.body = rule->body;
+    }
+    pending_[id] = true;
+    const std::string saveTo = request.saveToDocument;
+    loop_.post([this, id, response, saveTo, onReply = std::move(onReply)]() mutable {
+        auto it = pending_.find(id);
+        const bool wanted = it != pending_.end() && it->second;
+        if (it != pending_.end()) pending_.erase(it);
+        if (!wanted) return;
+        // A successful body is written to its file when the reply arrives; an error page
+        // is handed back instead of overwriting the file.
+        if (!response.isError && !saveTo.empty() && response.status >= 200 && response.status < 300) {
+            if (files_.write(saveTo, response.body)) {
+                response.body.clear();
+            } else {
+                response.isError = true;
+                response.errorMessage = "Cannot write " + saveTo;
+            }
+        }
+        if (onReply) onReply(response);
+    });
+    return id;
+}
+
+void HeadlessHttp::cancel(int id) {
+    if (auto it = pending_.find(id); it != pending_.end()) it->second = false;
+}
+
+void HeadlessHttp::reply(const std::string& prefix, int status, const std::string& body) {
+    rules_[prefix] = Rule{false, status, body};
+}
+
+void HeadlessHttp::fail(const std::string& prefix) { rules_[prefix] = Rule{true, 0, {}}; }
+
+void HeadlessConnectivity::probe(const std::string& host, int port, Millis, std::function<void(bool)> onResult) {
+    log.emplace_back(host, port);
+    if (!onResult) return;
+    loop_.post([onResult = std::move(onResult), answer = online] { onResult(answer); });
+}
+
+// ---------------------------------------------------------------------------------------
+// The platform
+
+namespace {
+
+std::string makeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "stenwald-documents-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary documents folder");
+    return pattern;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
+    resourcesDir_ = options.resourcesDir.empty() ? std::string(STENWALD_ASSETS_DIR) : options.resourcesDir;
+    const std::string fontsDir = options.fontsDir.empty() ? std::string(STENWALD_FONTS_DIR) : options.fontsDir;
+    if (options.documentsDir.empty()) {
+        documentsDir_ = makeTemporaryFolder();
+        ownsDocuments_ = true;
+    } else {
+        documentsDir_ = options.documentsDir;
+        std::error_code ec;
+        fs::create_directories(documentsDir_, ec);
+    }
+
+    loop_ = std::make_unique<EventLoop>();
+    stage_ = std::make_unique<Stage>(*loop_, options.width, options.height);
+    config_ = std::make_unique<Config>();
+    files_ = std::make_unique<HeadlessFiles>(resourcesDir_, documentsDir_);
+    clock_ = std::make_unique<HeadlessClock>(*loop_);
+    random_ = std::make_unique<HeadlessRandom>();
+    system_ = std::make_unique<HeadlessSystem>();
+    console_ = std::make_unique<HeadlessConsole>();
+    console_->echo = options.echoConsole;
+    alerts_ = std::make_unique<HeadlessAlerts>(*loop_);
+    textInputs_ = std::make_unique<HeadlessTextInputs>(*loop_);
+    webView_ = std::make_unique<HeadlessWebView>(*loop_, *files_);
+    mail_ = std::make_unique<HeadlessMail>();
+    facebook_ = std::make_unique<HeadlessFacebook>(*loop_);
+    location_ = std::make_unique<HeadlessLocation>(*loop_, *clock_);
+    bridge_ = std::make_unique<HeadlessBridge>();
+    http_ = std::make_unique<HeadlessHttp>(*loop_, *files_);
+    connectivity_ = std::make_unique<HeadlessConnectivity>(*loop_);
+    QtGraphics::loadFonts(fontsDir);
+    graphics_ = std::make_unique<QtGraphics>(*files_);
+    screens_ = std::make_unique<ScreenManager>(*loop_, *stage_);
+
+    HeadlessConsole* console = console_.get();
+    loop_->setErrorSink([console](const std::string& line) { console->print(line); });
+    screens_->setConsole([console](const std::string& line) { console->print(line); });
+
+    // Settings: the shipped file, then the environment; callers apply their own on top.
+    if (auto text = files_->read(Folder::Resources, "config.json")) {
+        if (!config_->loadJson(*text)) console_->print("config.json is not a JSON object: ignored");
+    }
+    config_->applyEnvironment();
+
+    platform_.loop = loop_.get();
+    platform_.stage = stage_.get();
+    platform_.screens = screens_.get();
+    platform_.graphics = graphics_.get();
+    platform_.alerts = alerts_.get();
+    platform_.textInputs = textInputs_.get();
+    platform_.webView = webView_.get();
+    platform_.mail = mail_.get();
+    platform_.facebook = facebook_.get();
+    platform_.location = location_.get();
+    platform_.bluetooth = bridge_.get();
+    platform_.http = http_.get();
+    platform_.connectivity = connectivity_.get();
+    platform_.files = files_.get();
+    platform_.clock = clock_.get();
+    platform_.random = random_.get();
+    platform_.system = system_.get();
+    platform_.console = console_.get();
+    platform_.config = config_.get();
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    shutDownScreens();
+    // The stage's tree goes before the services that its objects may use.
+    stage_->root().removeAll();
+    if (ownsDocuments_) {
+        std::error_code ec;
+        fs::remove_all(documentsDir_, ec);
+    }
+}
+
+void HeadlessPlatform::shutDownScreens() {
+    if (!screens_) return;
+    screens_.reset();
+    platform_.screens = nullptr;
+}
+
+void HeadlessPlatform::setDocumentsDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ownsDocuments_) fs::remove_all(documentsDir_, ec);
+    ownsDocuments_ = false;
+    documentsDir_ = dir;
+    files_->setDocumentsDir(dir);
+}
+
+}  // namespace sw
