@@ -1,0 +1,42 @@
+#pragma once
+// The small desktop services: the clock (monotonic since start, wall clock, local time), the
+// system (platform "Linux", Escape is the back key, exit closes the app) and the console
+// (standard output).
+
+#include <QElapsedTimer>
+
+#include "platform/services.hpp"
+
+namespace sw {
+
+class QtClock : public Clock {
+public:
+    QtClock();
+    Millis monotonicMs() const override;
+    std::int64_t unixSeconds() const override;
+    LocalDateTime localTime() const override;
+
+private:
+    QElapsedTimer elapsed_;
+};
+
+class QtSystem : public System {
+public:
+    // exit is called (later, from the Qt event loop) by exitApp; default: QCoreApplication::quit.
+    explicit QtSystem(std::function<void()> exit = {});
+    std::string platformName() const override { return "Linux"; }
+    bool isSimulator() const override { return false; }
+    bool hasBackKey() const override { return true; }
+    void exitApp() override;
+    void hideStatusBar() override {}  // a desktop window has no status bar
+
+private:
+    std::function<void()> exit_;
+};
+
+class StdoutConsole : public Console {
+public:
+    void print(const std::string& line) override;
+};
+
+}  // namespace sw
