@@ -52,7 +52,7 @@ TEST_P(PobierzPlikTest, ChoosesTheVariantByLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PobierzPlikTest,
+    Variants, PobierzPlikTest,
     testing::Values(PlikCase{"en", "zwiedzanie/opisMiejsc.json", R"({"lang":"en"})"},
                     PlikCase{"pl", "zwiedzanie/opisMiejsc.json", R"({"lang":"pl"})"},  // _en ignored
                     PlikCase{"en", "praktyczne/ogrod.json", R"([{"lang":"pl"}])"},    // no _en variant

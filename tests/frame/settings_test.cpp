@@ -83,7 +83,7 @@ TEST_P(SettingsFileTest, StartUpApplies) {
     EXPECT_EQ(app["settings"]["AnimationType"], c.animationType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileTest, testing::ValuesIn(kSettingsCases),
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kSettingsCases),
                          [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, ResourceCopyIsReadWhenTheDocumentsHoldNone) {
@@ -113,10 +113,11 @@ TEST(SettingsFile, SavedRecordIsReadBackAndReplacesTheWholeFile) {
     sw::DriverOptions options;
     options.resourcesDir = resources.str();
     options.documentsDir = documents.str();
-    sw::Driver driver(frame_test::settingsHooks(), options);
-    driver.start();
-
-    stenwald::zapiszUstawienia({{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}});
+    {
+        sw::Driver driver(frame_test::settingsHooks(), options);
+        driver.start();
+        stenwald::zapiszUstawienia({{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}});
+    }
     const sw::Json onDisk = sw::Json::parse(documents.read("ustawienia.json"));
     EXPECT_EQ(onDisk, (sw::Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}}));
 
