@@ -259,7 +259,10 @@ class PickerWheel : public Container {
 public:
     static std::shared_ptr<PickerWheel> create(const PickerWheelOptions& options);
     std::string typeName() const override { return "pickerWheel"; }
+    // The picked label and its 1-based index of every column, in column order.
     std::vector<PickerValue> getValues() const;
+    // Picks row `index` (1-based) of column `column` (0-based, the position in getValues()).
+    // An index or column out of range changes nothing. Does not call onValueSelected.
     void selectValue(std::size_t column, int index, bool animate = false);
     void describe(Json& node) const override;
 

@@ -246,6 +246,9 @@ public:
     Color fill{1, 1, 1, 1};
     std::optional<Color> stroke;
     double strokeWidth = 0;
+    // Radius of rounded corners in units (0: square corners). Half the shorter side draws a
+    // circle or a pill (the controls' radio marks, check boxes and sliders).
+    double cornerRadius = 0;
     void describe(Json& node) const override;
 
 protected:
