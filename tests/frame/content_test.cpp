@@ -33,6 +33,8 @@ struct PlikCase {
     std::optional<std::string> expected;  // the decoded value's dump, none: absent
 };
 
+void PrintTo(const PlikCase& c, std::ostream* os) { *os << c.language << " " << c.path; }
+
 class PobierzPlikTest : public testing::TestWithParam<PlikCase> {};
 
 TEST_P(PobierzPlikTest, ChoosesTheVariantByLanguage) {

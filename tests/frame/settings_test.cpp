@@ -48,6 +48,8 @@ const SettingsCase kSettingsCases[] = {
      std::nullopt, 400},
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsFileTest : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsFileTest, StartUpApplies) {
@@ -77,10 +79,12 @@ TEST_P(SettingsFileTest, StartUpApplies) {
     if (c.file) {
         EXPECT_EQ(stenwald::pobierzUstawienia().has_value(), c.decodable);
     }
-    const sw::Json app = stenwald::appState();
-    EXPECT_EQ(app["language"], c.language);
-    EXPECT_EQ(app["settings"]["AnimationTime"], c.animationTime);
-    EXPECT_EQ(app["settings"]["AnimationType"], c.animationType);
+    // What the script driver's dump shows of the app.
+    const sw::Json dump = driver.dump();
+    EXPECT_EQ(dump["language"], c.language);
+    EXPECT_EQ(dump["settings"]["language"], c.language);
+    EXPECT_EQ(dump["settings"]["AnimationTime"], c.animationTime);
+    EXPECT_EQ(dump["settings"]["AnimationType"], c.animationType);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kSettingsCases),
@@ -208,6 +212,23 @@ TEST(StartUp, HidesTheStatusBarGivesTheIosLookAndGoesToTheMenu) {
     EXPECT_EQ(globals.language, "en");
     EXPECT_EQ(driver.screen(), "menu");
     driver.platform().system = &spy.inner;
+}
+
+TEST(StartUp, FirstStartShowsTheMenuWithA400msZoom) {
+    TempDir resources;
+    sw::DriverOptions options;
+    options.resourcesDir = resources.str();
+    sw::Driver driver(stenwald::appHooks(), options);
+    driver.start();
+    driver.wait(1);
+    auto& screens = *driver.platform().screens;
+    EXPECT_TRUE(screens.inTransition());
+    driver.wait(398);
+    EXPECT_TRUE(screens.inTransition());
+    driver.wait(10);
+    EXPECT_FALSE(screens.inTransition());
+    EXPECT_EQ(driver.screen(), "menu");
+    EXPECT_EQ(driver.dump()["settings"]["AnimationTime"], 400);
 }
 
 }  // namespace
