@@ -35,6 +35,10 @@ constexpr double kMaxSpeed = 8;           // units per ms
 constexpr double kRubberBand = 0.5;       // share of a drag beyond an edge that moves the content
 constexpr Millis kSpringBackMs = 400;
 
+// A Began always starts a control's tracking afresh: without multi-touch no other touch can
+// be down, and a touch whose end never came (the control left the stage meanwhile) must not
+// block the control for ever.
+
 std::string g_theme = "iOS";
 
 Stage* currentStage() { return hasPlatform() ? platform().stage : nullptr; }
@@ -209,7 +213,7 @@ void Button::build() {
         if (!self) return false;
         switch (e.phase) {
             case TouchPhase::Began: {
-                if (!self->enabled_ || *tracking >= 0) return false;
+                if (!self->enabled_) return false;
                 *tracking = e.id;
                 self->pressed_ = true;
                 takeFocus(self.get(), e.id);
@@ -317,7 +321,6 @@ void Switch::build() {
         if (!s) return false;
         switch (e.phase) {
             case TouchPhase::Began:
-                if (*tracking >= 0) return false;
                 *tracking = e.id;
                 takeFocus(s.get(), e.id);
                 return true;
@@ -616,7 +619,6 @@ void ScrollView::build() {
         State& s = *self->state_;
         switch (e.phase) {
             case TouchPhase::Began:
-                if (s.touchId >= 0) return false;
                 s.stopAnimations();
                 s.touchId = e.id;
                 s.dragging = false;
@@ -772,7 +774,6 @@ void TableView::insertRow(const RowOptions& options) {
         };
         switch (e.phase) {
             case TouchPhase::Began:
-                if (rowData->touchId >= 0) return false;
                 rowData->touchId = e.id;
                 rowData->face->fill = rowData->options.rowOverColor;
                 takeFocus(rowData->group.get(), e.id);
@@ -994,7 +995,7 @@ void PickerWheel::build() {
             if (!self || !c) return false;
             switch (e.phase) {
                 case TouchPhase::Began: {
-                    if (c->touchId >= 0 || c->labels.empty()) return false;
+                    if (c->labels.empty()) return false;
                     if (c->tween) c->tween->cancel();
                     c->touchId = e.id;
                     c->dragged = false;
