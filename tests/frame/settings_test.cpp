@@ -196,6 +196,23 @@ struct SystemSpy : sw::System {
     }
 };
 
+TEST(Transitions, EffectWithoutTimeLastsUntilTheSettingsChange) {
+    TempDir resources;
+    sw::DriverOptions options;
+    options.resourcesDir = resources.str();
+    sw::Driver driver(frame_test::settingsHooks(), options);
+    driver.put("ustawienia.json", R"({"AnimationType":"flipFadeOutIn"})");
+    driver.start();
+    EXPECT_EQ(stenwald::defaultTransition().time, 400);
+
+    // The settings screen's "Animation off": both fields and the record are set.
+    globals.AnimationTime = 0;
+    globals.AnimationType = "zoomInOutFade";
+    globals.efekt2 = {"zoomInOutFade", 0};
+    EXPECT_EQ(stenwald::defaultTransition().time, 0);
+    EXPECT_EQ(stenwald::efekt2Options().time, 0);
+}
+
 TEST(StartUp, HidesTheStatusBarGivesTheIosLookAndGoesToTheMenu) {
     TempDir resources;
     sw::DriverOptions options;
