@@ -774,6 +774,9 @@ void TableView::insertRow(const RowOptions& options) {
         };
         switch (e.phase) {
             case TouchPhase::Began:
+                // A touch on a list that is still moving only stops it: the touch goes on to
+                // the scroll view behind the rows, which halts and follows the finger.
+                if (table->scroll_->isMoving()) return false;
                 rowData->touchId = e.id;
                 rowData->face->fill = rowData->options.rowOverColor;
                 takeFocus(rowData->group.get(), e.id);

@@ -387,6 +387,21 @@ TEST_F(TableFixture, ScrollingTheListCancelsThePressedRow) {
     EXPECT_EQ(events, (std::vector<std::pair<Phase, int>>{{Phase::Press, 6}, {Phase::Release, 6}}));
 }
 
+TEST_F(TableFixture, TouchOnAFlingingListStopsItWithoutPressingARow) {
+    auto t = makeTable(false, 30);
+    drag({100, 350}, {100, 150}, 10, 10);  // a fling
+    events.clear();
+    loop.advanceBy(50);
+    ASSERT_TRUE(t->scroller().isMoving());
+    down(100, 200);
+    const double stopped = t->scroller().contentPosition().y;
+    loop.advanceBy(500);
+    up(100, 200);
+    EXPECT_EQ(t->scroller().contentPosition().y, stopped);
+    EXPECT_FALSE(t->scroller().isMoving());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TableFixture, LockedListDoesNotScrollAndCancelsWhenTheFingerLeavesTheRow) {
     auto t = makeTable(true, 7);
     drag({100, 300}, {100, 100}, 10, 10, 200);
