@@ -80,8 +80,8 @@ TEST_F(StageFixture, AlphaZeroAndInvisibleReceiveNothingButAlmostTransparentDoes
 TEST_F(StageFixture, TouchFocusKeepsLaterPhasesOnOneObject) {
     auto a = square("a", 100, 100, false);
     square("b", 400, 400, true);
-    a->addTouchListener([this, a](const TouchEvent& e) {
-        if (e.phase == TouchPhase::Began) fake.stage.setFocus(a, e.id);
+    a->addTouchListener([this, raw = a.get()](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) fake.stage.setFocus(raw, e.id);
         return true;
     });
     fake.touch(TouchPhase::Began, 100, 100);
@@ -207,8 +207,8 @@ TEST_F(StageFixture, InterceptTakesTheTouchOverAndCancelsTheContent) {
     });
     fake.stage.root().insert(dragger);
     auto row = square("row", 100, 100, false, dragger.get());
-    row->addTouchListener([this, row](const TouchEvent& e) {
-        if (e.phase == TouchPhase::Began) fake.stage.setFocus(row, e.id);
+    row->addTouchListener([this, raw = row.get()](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) fake.stage.setFocus(raw, e.id);
         return true;
     });
     fake.touch(TouchPhase::Began, 100, 100);
