@@ -32,10 +32,10 @@ sw::AppHooks appHooks() {
     hooks.start = startApp;
     hooks.state = appState;
     hooks.stop = [] {
-        // The run's state goes with it: the list of long-text lines (without touching display
-        // objects, which the platform may already have torn down) and globals.
+        // The list of long-text lines goes with the run (without touching the display
+        // objects: the backend tears the screens down itself). globals stays readable while
+        // the screens are released and is loaded afresh at the next start.
         newTextLarge = NewTextLarge{};
-        globals = Globals{};
     };
     return hooks;
 }
