@@ -36,25 +36,24 @@ SiteRecord site(const std::string& name, Color color, const char* baner, const c
 std::map<std::string, SiteRecord> siteCatalogue() {
     std::map<std::string, SiteRecord> m;
     m["geoCentrum"] = site("geoCentrum", {0.325, 0.48, 0.039}, "obrazki/cenNazwa.png",
-                           "obrazki/cenWiecej.png", "obrazki/cenZwiedzaj.png",
-                           "obrazki/cenZamelduj.png", "obrazki/cenMap.jpg",
-                           "obrazki/cenZwiedzPusty.png", "zwiedzanie/centrumPunkty.json",
-                           {52.315040, 19.760210}, std::nullopt);
-    m["geoMorwinia"] = site("geoMorwinia", {0.063, 0.298, 0.906}, "obrazki/banMorw.png",
-                            "obrazki/wiecejMorw.png", "obrazki/zwiedzajMorw.png",
-                            "obrazki/zameldujFBMorw.png", "obrazki/geoMorwiniaMap.jpg",
-                            "obrazki/geoMorwZwiedzPusty.png", "zwiedzanie/morwiniaPunkty.json",
-                            {52.341200, 19.718800}, GeoBounds{52.346000, 19.710000, 52.336500, 19.728000});
-    m["geoTurmina"] = site("geoTurmina", {0.682, 0.004, 0.153}, "obrazki/banTurm.png",
-                           "obrazki/wiecejTurm.png", "obrazki/zwiedzajTurm.png",
-                           "obrazki/zameldujFBTurm.png", "obrazki/geoTurminaMap.jpg",
-                           "obrazki/geoTurmZwiedzPusty.png", "zwiedzanie/turminaPunkty.json",
-                           {52.295000, 19.798500}, GeoBounds{52.299500, 19.789000, 52.290500, 19.808000});
-    m["geoOrdawice"] = site("geoOrdawice", {0, 0.251, 0.196}, "obrazki/banOrda.png",
-                            "obrazki/wiecejOrda.png", "obrazki/zwiedzajOrda.png",
-                            "obrazki/zameldujFBOrda.png", "obrazki/geoOrdawiceMap.jpg",
-                            "obrazki/geoOrdaZwiedzPusty.png", "zwiedzanie/ordawicePunkty.json",
-                            {52.283000, 19.701200}, GeoBounds{52.287800, 19.691500, 52.278200, 19.711000});
+                           "obrazki/cenWiecej.png", "obrazki/cenZwiedzaj.png", "obrazki/cenZamelduj.png",
+                           "obrazki/cenMap.jpg", "obrazki/cenZwiedzPusty.png",
+                           "zwiedzanie/centrumPunkty.json", {52.315040, 19.760210}, std::nullopt);
+    m["geoMorwinia"] =
+        site("geoMorwinia", {0.063, 0.298, 0.906}, "obrazki/banMorw.png", "obrazki/wiecejMorw.png",
+             "obrazki/zwiedzajMorw.png", "obrazki/zameldujFBMorw.png", "obrazki/geoMorwiniaMap.jpg",
+             "obrazki/geoMorwZwiedzPusty.png", "zwiedzanie/morwiniaPunkty.json", {52.341200, 19.718800},
+             GeoBounds{52.346000, 19.710000, 52.336500, 19.728000});
+    m["geoTurmina"] =
+        site("geoTurmina", {0.682, 0.004, 0.153}, "obrazki/banTurm.png", "obrazki/wiecejTurm.png",
+             "obrazki/zwiedzajTurm.png", "obrazki/zameldujFBTurm.png", "obrazki/geoTurminaMap.jpg",
+             "obrazki/geoTurmZwiedzPusty.png", "zwiedzanie/turminaPunkty.json", {52.295000, 19.798500},
+             GeoBounds{52.299500, 19.789000, 52.290500, 19.808000});
+    m["geoOrdawice"] =
+        site("geoOrdawice", {0, 0.251, 0.196}, "obrazki/banOrda.png", "obrazki/wiecejOrda.png",
+             "obrazki/zwiedzajOrda.png", "obrazki/zameldujFBOrda.png", "obrazki/geoOrdawiceMap.jpg",
+             "obrazki/geoOrdaZwiedzPusty.png", "zwiedzanie/ordawicePunkty.json", {52.283000, 19.701200},
+             GeoBounds{52.287800, 19.691500, 52.278200, 19.711000});
     return m;
 }
 
@@ -99,22 +98,28 @@ const std::vector<std::string>& siteKeys() {
 }
 
 std::vector<std::string> Globals::allPicturePaths() const {
-    std::vector<std::string> out{
-        mbtnNaglowek, mcentrum, mmorwinia, mturmina, mordawice, minformacje, mpogoda,
-        mcentrumico, mmorwiniaico, mturminaico, mordawiceico, minformacjeico,
-        negativeicon, trzykropki, trzykropkiBiale, mTlo, nagUniwersal, geoNag, geoNagCzarny,
-        wstecz, lewo, prawo, cenZwiedzMapka3, pin, pin_ob_gray, pin_ob_red, krzyzykZamknij,
-        lupkaMinus, lupkaPlus, cenNazwa, cenGaleria, cenZwiedzaj, cenRezerwujTerminDodaj,
-        praktNazwa, praktGeologia, praktCoZwiedzic, praktPuste, praktOdleg, praktKompas,
-        praktPociagnij, strzalkaWDol, chmura};
+    std::vector<std::string> out{mbtnNaglowek,   mcentrum,        mmorwinia,
+                                 mturmina,       mordawice,       minformacje,
+                                 mpogoda,        mcentrumico,     mmorwiniaico,
+                                 mturminaico,    mordawiceico,    minformacjeico,
+                                 negativeicon,   trzykropki,      trzykropkiBiale,
+                                 mTlo,           nagUniwersal,    geoNag,
+                                 geoNagCzarny,   wstecz,          lewo,
+                                 prawo,          cenZwiedzMapka3, pin,
+                                 pin_ob_gray,    pin_ob_red,      krzyzykZamknij,
+                                 lupkaMinus,     lupkaPlus,       cenNazwa,
+                                 cenGaleria,     cenZwiedzaj,     cenRezerwujTerminDodaj,
+                                 praktNazwa,     praktGeologia,   praktCoZwiedzic,
+                                 praktPuste,     praktOdleg,      praktKompas,
+                                 praktPociagnij, strzalkaWDol,    chmura};
     out.insert(out.end(), head.begin(), head.end());
     out.insert(out.end(), headH.begin(), headH.end());
     for (const auto& key : siteKeys()) {
         auto it = params_.find(key);
         if (it == params_.end()) continue;
         const SiteRecord& r = it->second;
-        for (const std::string* path : {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB,
-                                        &r.geoZwiedzMapa, &r.geoZwiedzPusty})
+        for (const std::string* path :
+             {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB, &r.geoZwiedzMapa, &r.geoZwiedzPusty})
             out.push_back(*path);
     }
     return out;
@@ -138,8 +143,8 @@ sw::TransitionOptions defaultTransition(Params params) {
     // A settings record that named an effect without a time leaves efekt2 without one and
     // AnimationTime at 0; until the settings change, such transitions take the same fixed
     // time here as through efekt2.
-    const bool timeMissing = !globals.efekt2.time && globals.efekt2.effect == globals.AnimationType &&
-                             globals.AnimationTime == 0;
+    const bool timeMissing =
+        !globals.efekt2.time && globals.efekt2.effect == globals.AnimationType && globals.AnimationTime == 0;
     o.time = timeMissing ? kTimeWhenMissing : globals.AnimationTime;
     o.params = params.is_object() ? std::move(params) : Json::object();
     return o;
@@ -246,8 +251,7 @@ void testConection(std::function<void(bool)> onResult) {
 }
 
 void consoleLine(const std::string& line) {
-    if (sw::hasPlatform() && sw::platform().console)
-        sw::platform().console->print(line);
+    if (sw::hasPlatform() && sw::platform().console) sw::platform().console->print(line);
 }
 
 }  // namespace stenwald

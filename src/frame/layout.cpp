@@ -9,9 +9,7 @@ namespace {
 double contentWidth() { return sw::platform().stage->contentWidth(); }
 double contentHeight() { return sw::platform().stage->contentHeight(); }
 
-bool has(const std::string& letters, char letter) {
-    return letters.find(letter) != std::string::npos;
-}
+bool has(const std::string& letters, char letter) { return letters.find(letter) != std::string::npos; }
 
 // The font that a text style names: "fsBold" the bold face, "fsThin" the thin one, any other
 // style the regular face.
@@ -27,9 +25,7 @@ const sw::Color kTextGrey = sw::Color::grey(0.8);
 
 NewTextLarge newTextLarge;
 
-bool ukladH() {
-    return contentWidth() > 1.3 * contentHeight();
-}
+bool ukladH() { return contentWidth() > 1.3 * contentHeight(); }
 
 double widthScale(const DisplayObject* object) {
     if (!object) return 0;
@@ -65,9 +61,7 @@ void ustawSkaleZObiektu(const DisplayObject* a, DisplayObject* b) {
     b->yScale = a->yScale;
 }
 
-double wyliczScaleDoWysokosci(double h, double H) {
-    return H / h;
-}
+double wyliczScaleDoWysokosci(double h, double H) { return H / h; }
 
 double calculateScale(double w, double h, double W, double H) {
     double s = 1;

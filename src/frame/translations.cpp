@@ -51,21 +51,34 @@ std::map<std::string, TranslationEntry> buildTable() {
         {"BladGPS", text("GPS Location Error", "Błąd lokalizacji GPS")},
         {"MojaLokalizacja", text("My GPS location: ", "Moja lokalizacja GPS: ")},
         {"BladSieci", text("No network connection", "Brak połączenia z internetem")},
-        {"menuOpcjeDodatkowe", rowsEntry({{"", ""}, {"Stenwald", "Stenwald"}, {"Botanical Garden", "Ogród Botaniczny"}, {"Reservation", "Rezerwacja"}, {"Settings", "Ustawienia"}, {"About", "O aplikacji"}, {"Help", "Pomoc"}})},
+        {"menuOpcjeDodatkowe", rowsEntry({{"", ""},
+                                          {"Stenwald", "Stenwald"},
+                                          {"Botanical Garden", "Ogród Botaniczny"},
+                                          {"Reservation", "Rezerwacja"},
+                                          {"Settings", "Ustawienia"},
+                                          {"About", "O aplikacji"},
+                                          {"Help", "Pomoc"}})},
         {"Pomoc", text("Help", "Pomoc")},
         {"OAplikacji", text("About application", "O aplikacji")},
         {"Blad", text("Error!", "Błąd!")},
         {"GodzOtwarciaPon", text("    Monday ----------- CLOSED", "    Poniedziałek ----------- NIECZYNNE")},
-        {"GodzOtwarciaWtPt", text("    Tuesday - Friday --------- 10.00 - 17.00", "    Wtorek - Piątek --------- 10.00 - 17.00")},
-        {"GodzOtwarciaSob", text("    Saturday - Sunday ----- 12.00 - 18.00", "    Sobota - Niedziela ----- 12.00 - 18.00")},
-        {"GodzOtwarciaInfo", text(" Last entry for the Gallery of Varnu takes place one hour before closing.", " Ostatnie wejście na Galerię Varnu odbywa się na godzinę przed zamknięciem.")},
-        {"Miesiace", list({"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"},
-                          {"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"})},
+        {"GodzOtwarciaWtPt",
+         text("    Tuesday - Friday --------- 10.00 - 17.00", "    Wtorek - Piątek --------- 10.00 - 17.00")},
+        {"GodzOtwarciaSob",
+         text("    Saturday - Sunday ----- 12.00 - 18.00", "    Sobota - Niedziela ----- 12.00 - 18.00")},
+        {"GodzOtwarciaInfo",
+         text(" Last entry for the Gallery of Varnu takes place one hour before closing.",
+              " Ostatnie wejście na Galerię Varnu odbywa się na godzinę przed zamknięciem.")},
+        {"Miesiace", list({"January", "February", "March", "April", "May", "June", "July", "August",
+                           "September", "October", "November", "December"},
+                          {"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień",
+                           "Wrzesień", "Październik", "Listopad", "Grudzień"})},
         {"JestesWPoblizu", text("You're near", "Jesteś w pobliżu")},
         {"JestesWPoblizuT", text("THE TURMINA NATURE RESERVE", "REZERWATU TURMINA")},
         {"JestesWPoblizuM", text("THE MORWINIA RESERVE", "REZERWATU MORWINIA")},
         {"JestesWPoblizuO", text("THE ORDAWICE RESERVE", "REZERWATU ORDAWICE")},
-        {"BladBleDostepna", text("Device not supported Bluetooth v 4.0!", "Urządzenie nie obsługuje Bluetooth v 4.0!")},
+        {"BladBleDostepna",
+         text("Device not supported Bluetooth v 4.0!", "Urządzenie nie obsługuje Bluetooth v 4.0!")},
         {"BladBleNieWlaczony", text("Turn on Bluetooth!", "Włącz Bluetooth!")},
         {"geoCentrumMText", pair("The Center of ", "NORTELIA", "Centrum ", "NORTELII")},
         {"geoTurminaMText", text("TURMINA", "TURMINA")},
@@ -97,11 +110,13 @@ std::map<std::string, TranslationEntry> buildTable() {
         {"CzyWiesz", text("Did you know that...", "Czy wiesz, że...")},
         {"WiecejCiekawostek", pair("More ", "CURIOSITIES", "Więcej ", "CIEKAWOSTEK")},
         {"CiekawostkiGeologiczne", pair("GEOLOGICAL ", "Curiosities", "Ciekawostki ", "GEOLOGICZNE")},
-        {"Pociagnij", pair("PULL, TO DRAW", "ANOTHER CURIOSITY", "POCIĄGNIJ, ABY WYLOSOWAĆ", "KOLEJNĄ CIEKAWOSTKĘ")},
+        {"Pociagnij",
+         pair("PULL, TO DRAW", "ANOTHER CURIOSITY", "POCIĄGNIJ, ABY WYLOSOWAĆ", "KOLEJNĄ CIEKAWOSTKĘ")},
         {"CoZwiedzic", pair("What to visit in ", "DRAVNO", "Co zwiedzić w ", "DRAVNIE")},
         {"GeologiaDravna", pair("Geology of ", "DRAVNO", "Geologia ", "DRAVNA")},
         {"zwiedzajZGPS", text("Explore with GPS", "Zwiedzaj z GPS")},
-        {"BladWczesniejszejDaty", text(EN_BladWczesniejszejDaty, "Wybrana data nie może być wcześniejsza od dziś.")},
+        {"BladWczesniejszejDaty",
+         text(EN_BladWczesniejszejDaty, "Wybrana data nie może być wcześniejsza od dziś.")},
         {"brakOdczytuLokalizacji", text(EN_brakOdczytuLokalizacji, "Brak odczytu lokalizacji")},
         {"BrakUrzadzen", text("No devices found", "Nie znaleziono urzadzeń")},
         {"Wyjscie", text("Exit", "Wyjście z aplikacji")},
@@ -122,9 +137,7 @@ std::vector<std::string> TranslationTable::keys() const {
     return out;
 }
 
-const std::string& tr(const std::string& key) {
-    return translations[key][globals.language].first();
-}
+const std::string& tr(const std::string& key) { return translations[key][globals.language].first(); }
 
 std::pair<std::string, std::string> trPair(const std::string& key) {
     const Localized& l = translations[key][globals.language];

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Variants, PobierzPlikTest,
     testing::Values(PlikCase{"en", "zwiedzanie/opisMiejsc.json", R"({"lang":"en"})"},
                     PlikCase{"pl", "zwiedzanie/opisMiejsc.json", R"({"lang":"pl"})"},  // _en ignored
-                    PlikCase{"en", "praktyczne/ogrod.json", R"([{"lang":"pl"}])"},    // no _en variant
+                    PlikCase{"en", "praktyczne/ogrod.json", R"([{"lang":"pl"}])"},     // no _en variant
                     PlikCase{"pl", "praktyczne/ogrod.json", R"([{"lang":"pl"}])"},
                     PlikCase{"en", "praktyczne/zlyEn.json", std::nullopt},  // no fallback to Polish
                     PlikCase{"pl", "praktyczne/zlyEn.json", R"({"lang":"pl"})"},

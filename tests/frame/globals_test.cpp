@@ -1,11 +1,12 @@
 // The site catalogue, the service settings and the values that globals takes at each start.
 
+#include "frame/globals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "frame/frame_fixture.hpp"
-#include "frame/globals.hpp"
 
 namespace {
 
@@ -101,7 +102,8 @@ TEST(Globals, AllPicturePathsNameEveryPicture) {
         EXPECT_TRUE(p.ends_with(".png") || p.ends_with(".jpg")) << p;
     }
     for (const auto& [key, r] : globals.params_)
-        for (const auto* p : {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB, &r.geoZwiedzMapa, &r.geoZwiedzPusty})
+        for (const auto* p :
+             {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB, &r.geoZwiedzMapa, &r.geoZwiedzPusty})
             EXPECT_TRUE(set.count(*p)) << *p;
     for (const auto* p : {&globals.mbtnNaglowek, &globals.mpogoda, &globals.chmura, &globals.strzalkaWDol,
                           &globals.praktKompas, &globals.pin_ob_red, &globals.head[0], &globals.headH[0]})

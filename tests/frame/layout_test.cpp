@@ -1,11 +1,12 @@
 // The layout helpers' formulas and the text factories, on a bare headless platform (no
 // screen shown) of a chosen size and platform name.
 
+#include "frame/layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include "frame/frame_fixture.hpp"
 #include "frame/globals.hpp"
-#include "frame/layout.hpp"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST(Layout, UkladHIsTheLandscapeTest) {
     struct Case {
         double w, h;
         bool landscape;
-    } cases[] = {{720, 1280, false}, {1280, 720, true}, {936, 720, false}, {937, 720, true}, {720, 720, false}};
+    } cases[] = {
+        {720, 1280, false}, {1280, 720, true}, {936, 720, false}, {937, 720, true}, {720, 720, false}};
     for (const auto& c : cases) {
         Bare bare(c.w, c.h);
         EXPECT_EQ(ukladH(), c.landscape) << c.w << " x " << c.h;
@@ -92,19 +94,20 @@ TEST(Layout, CalculateScale) {
     struct Case {
         double w, h, W, H, s;
     } cases[] = {
-        {800, 600, 400, 1000, 0.5},       // wider than the box, not taller: fit the width
+        {800, 600, 400, 1000, 0.5},          // wider than the box, not taller: fit the width
         {800, 600, 1000, 400, 400.0 / 600},  // narrower and taller: fit the height
-        {600, 800, 400, 300, 0.375},      // wider and taller, portrait picture: fit the height
-        {800, 600, 400, 300, 0.5},        // wider and taller, landscape picture: fit the width
-        {600, 600, 400, 300, 400.0 / 600},  // wider and taller, square: fit the width
-        {400, 380, 1000, 400, 2.5},       // narrower and lower, landscape: fit the width (overflows)
-        {380, 400, 1000, 500, 1.25},      // narrower and lower, portrait: fit the height
-        {300, 400, 500, 400, 1},          // narrower, equal height: no rule
-        {400, 300, 400, 300, 1},          // the box's own size
-        {400, 300, 200, 500, 0.5},        // wider, lower: rule 1 with W / w
+        {600, 800, 400, 300, 0.375},         // wider and taller, portrait picture: fit the height
+        {800, 600, 400, 300, 0.5},           // wider and taller, landscape picture: fit the width
+        {600, 600, 400, 300, 400.0 / 600},   // wider and taller, square: fit the width
+        {400, 380, 1000, 400, 2.5},          // narrower and lower, landscape: fit the width (overflows)
+        {380, 400, 1000, 500, 1.25},         // narrower and lower, portrait: fit the height
+        {300, 400, 500, 400, 1},             // narrower, equal height: no rule
+        {400, 300, 400, 300, 1},             // the box's own size
+        {400, 300, 200, 500, 0.5},           // wider, lower: rule 1 with W / w
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(calculateScale(c.w, c.h, c.W, c.H), c.s) << c.w << "x" << c.h << " in " << c.W << "x" << c.H;
+        EXPECT_DOUBLE_EQ(calculateScale(c.w, c.h, c.W, c.H), c.s)
+            << c.w << "x" << c.h << " in " << c.W << "x" << c.H;
 }
 
 TEST(Layout, UstawObiektObokPlacesEdgeToEdgeWithCentresAligned) {
@@ -139,10 +142,8 @@ TEST(Layout, UstawObiektObok2StacksEdgeAnchoredObjects) {
         double x, y;
     } cases[] = {
         // a: 200 x 80 displayed at (300, 500); b: 50 x 20
-        {"P", 300 + 200, 500},
-        {"L", 300 - 50, 500},
-        {"G", 300, 500 - 20},
-        {"D", 300, 500 + 20},  // b's own height, not a's
+        {"P", 300 + 200, 500}, {"L", 300 - 50, 500},
+        {"G", 300, 500 - 20},  {"D", 300, 500 + 20},  // b's own height, not a's
         {"Q", 7, 9},
     };
     for (const auto& c : cases) {
@@ -160,13 +161,9 @@ TEST(Layout, ObiektDoEkranuPinsToScreenEdges) {
         double x, y;
     } cases[] = {
         // object 100 x 60 displayed (scale 2 of 50 x 30) at (7, 9); screen 720 x 1280
-        {"LG", 50, 30},
-        {"PD", 670, 1250},
-        {"LD", 50, 1250},
-        {"PG", 670, 30},
-        {"L", 50, 9},
-        {"PL", 50, 9},   // "L" is applied after "P"
-        {"DG", 7, 1250},  // "D" after "G"
+        {"LG", 50, 30},  {"PD", 670, 1250}, {"LD", 50, 1250},
+        {"PG", 670, 30}, {"L", 50, 9},      {"PL", 50, 9},  // "L" is applied after "P"
+        {"DG", 7, 1250},                                    // "D" after "G"
         {"xyz", 7, 9},
     };
     Bare bare;
@@ -233,7 +230,9 @@ TEST(TextFactories, EmbossedAndPlainTextsParkedOffScreenInNoGroup) {
     struct Case {
         const char* style;
         const char* font;
-    } cases[] = {{"fsNormal", "Roboto-Regular"}, {"fsBold", "Roboto-Bold"}, {"fsThin", "Roboto-Thin"},
+    } cases[] = {{"fsNormal", "Roboto-Regular"},
+                 {"fsBold", "Roboto-Bold"},
+                 {"fsThin", "Roboto-Thin"},
                  {"other", "Roboto-Regular"}};
     for (const auto& c : cases) {
         auto t1 = newText_1("Zwiedzaj ", 30, c.style);

@@ -22,30 +22,31 @@ struct SettingsCase {
     std::string animationType;
     std::string efekt2Effect;
     std::optional<sw::Millis> efekt2Time;
-    sw::Millis transitionTime;        // of the default transition options
+    sw::Millis transitionTime;  // of the default transition options
 };
 
 const SettingsCase kSettingsCases[] = {
-    {"missing_file_gives_default_text", std::nullopt, true, "pl", 400, "zoomInOutFade", "zoomInOutFade", 400, 400},
+    {"missing_file_gives_default_text", std::nullopt, true, "pl", 400, "zoomInOutFade", "zoomInOutFade", 400,
+     400},
     {"language_only", R"({"language":"en"})", true, "en", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
-    {"flip_with_time_zero_is_instant", R"({"AnimationTime":0,"AnimationType":"flipFadeOutIn"})", true, "pl", 0,
-     "flipFadeOutIn", "flipFadeOutIn", 0, 0},
-    {"full_record", R"({"language":"en","AnimationTime":400,"AnimationType":"flipFadeOutIn"})", true, "en", 400,
-     "flipFadeOutIn", "flipFadeOutIn", 400, 400},
-    {"unknown_language_is_polish", R"({"language":"de","AnimationTime":400})", true, "pl", 400, "zoomInOutFade",
-     "zoomInOutFade", 400, 400},
+    {"flip_with_time_zero_is_instant", R"({"AnimationTime":0,"AnimationType":"flipFadeOutIn"})", true, "pl",
+     0, "flipFadeOutIn", "flipFadeOutIn", 0, 0},
+    {"full_record", R"({"language":"en","AnimationTime":400,"AnimationType":"flipFadeOutIn"})", true, "en",
+     400, "flipFadeOutIn", "flipFadeOutIn", 400, 400},
+    {"unknown_language_is_polish", R"({"language":"de","AnimationTime":400})", true, "pl", 400,
+     "zoomInOutFade", "zoomInOutFade", 400, 400},
     {"empty_file_is_polish_without_animation", "", false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
     {"damaged_json", R"({"language":"en",)", false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
     {"array_is_not_a_record", R"(["en",400])", false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
     {"number_is_not_a_record", "400", false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
     {"time_as_text_is_ignored", R"({"language":"en","AnimationTime":"400"})", true, "en", 0, "zoomInOutFade",
      "zoomInOutFade", 0, 0},
-    {"language_as_number_is_ignored", R"({"language":5,"AnimationTime":400})", true, "pl", 400, "zoomInOutFade",
-     "zoomInOutFade", 400, 400},
-    {"type_as_number_is_ignored", R"({"AnimationTime":400,"AnimationType":7})", true, "pl", 400, "zoomInOutFade",
-     "zoomInOutFade", 400, 400},
-    {"effect_without_time", R"({"AnimationType":"flipFadeOutIn"})", true, "pl", 0, "flipFadeOutIn", "flipFadeOutIn",
-     std::nullopt, 400},
+    {"language_as_number_is_ignored", R"({"language":5,"AnimationTime":400})", true, "pl", 400,
+     "zoomInOutFade", "zoomInOutFade", 400, 400},
+    {"type_as_number_is_ignored", R"({"AnimationTime":400,"AnimationType":7})", true, "pl", 400,
+     "zoomInOutFade", "zoomInOutFade", 400, 400},
+    {"effect_without_time", R"({"AnimationType":"flipFadeOutIn"})", true, "pl", 0, "flipFadeOutIn",
+     "flipFadeOutIn", std::nullopt, 400},
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
@@ -88,11 +89,14 @@ TEST_P(SettingsFileTest, StartUpApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, testing::ValuesIn(kSettingsCases),
-                         [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SettingsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SettingsFile, ResourceCopyIsReadWhenTheDocumentsHoldNone) {
     TempDir resources;
-    resources.write("ustawienia.json", R"({"language":"en","AnimationTime":0,"AnimationType":"zoomInOutFade"})");
+    resources.write("ustawienia.json",
+                    R"({"language":"en","AnimationTime":0,"AnimationType":"zoomInOutFade"})");
     sw::DriverOptions options;
     options.resourcesDir = resources.str();
     {
@@ -113,17 +117,20 @@ TEST(SettingsFile, ResourceCopyIsReadWhenTheDocumentsHoldNone) {
 
 TEST(SettingsFile, SavedRecordIsReadBackAndReplacesTheWholeFile) {
     TempDir resources, documents;
-    documents.write("ustawienia.json", R"({"language":"pl","AnimationTime":400,"AnimationType":"zoomInOutFade","x":1})");
+    documents.write("ustawienia.json",
+                    R"({"language":"pl","AnimationTime":400,"AnimationType":"zoomInOutFade","x":1})");
     sw::DriverOptions options;
     options.resourcesDir = resources.str();
     options.documentsDir = documents.str();
     {
         sw::Driver driver(frame_test::settingsHooks(), options);
         driver.start();
-        stenwald::zapiszUstawienia({{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}});
+        stenwald::zapiszUstawienia(
+            {{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}});
     }
     const sw::Json onDisk = sw::Json::parse(documents.read("ustawienia.json"));
-    EXPECT_EQ(onDisk, (sw::Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}}));
+    EXPECT_EQ(onDisk,
+              (sw::Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "flipFadeOutIn"}}));
 
     // The next start of the app reads what was saved.
     sw::Driver again(frame_test::settingsHooks(), options);
@@ -149,7 +156,8 @@ TEST(SettingsFile, UnwritableFileChangesNothingButTheFile) {
     globals.language = "en";
     globals.AnimationTime = 0;
     globals.efekt2 = {"zoomInOutFade", 0};
-    stenwald::zapiszUstawienia({{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}});
+    stenwald::zapiszUstawienia(
+        {{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}});
 
     EXPECT_EQ(globals.language, "en");
     EXPECT_EQ(stenwald::defaultTransition().time, 0);

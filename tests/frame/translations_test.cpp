@@ -1,10 +1,11 @@
 // The translation table: exact texts (leading spaces included), the shapes of the entries,
 // and the shorthands that follow the current language.
 
+#include "frame/translations.hpp"
+
 #include <gtest/gtest.h>
 
 #include "frame/globals.hpp"
-#include "frame/translations.hpp"
 
 namespace {
 
@@ -24,8 +25,10 @@ TEST(Translations, ExactTextsWithTheirSpaces) {
         const char* pl;
     } cases[] = {
         {"GodzOtwarciaPon", "    Monday ----------- CLOSED", "    Poniedziałek ----------- NIECZYNNE"},
-        {"GodzOtwarciaWtPt", "    Tuesday - Friday --------- 10.00 - 17.00", "    Wtorek - Piątek --------- 10.00 - 17.00"},
-        {"GodzOtwarciaSob", "    Saturday - Sunday ----- 12.00 - 18.00", "    Sobota - Niedziela ----- 12.00 - 18.00"},
+        {"GodzOtwarciaWtPt", "    Tuesday - Friday --------- 10.00 - 17.00",
+         "    Wtorek - Piątek --------- 10.00 - 17.00"},
+        {"GodzOtwarciaSob", "    Saturday - Sunday ----- 12.00 - 18.00",
+         "    Sobota - Niedziela ----- 12.00 - 18.00"},
         {"GodzOtwarciaInfo", " Last entry for the Gallery of Varnu takes place one hour before closing.",
          " Ostatnie wejście na Galerię Varnu odbywa się na godzinę przed zamknięciem."},
         {"Odczyt", "  ...reading", "  ...odczyt"},
@@ -56,7 +59,8 @@ TEST(Translations, TwoPartTexts) {
         {"geoCentrumMText", "The Center of ", "NORTELIA", "Centrum ", "NORTELII"},
         {"geoPraktyczneMText", "PRACTICAL ", "Information", "Informacje ", "PRAKTYCZNE"},
         {"zameldujFB", "Check in on ", "FACEBOOK", "Zamelduj się na ", "FACEBOOKU"},
-        {"Pociagnij", "PULL, TO DRAW", "ANOTHER CURIOSITY", "POCIĄGNIJ, ABY WYLOSOWAĆ", "KOLEJNĄ CIEKAWOSTKĘ"},
+        {"Pociagnij", "PULL, TO DRAW", "ANOTHER CURIOSITY", "POCIĄGNIJ, ABY WYLOSOWAĆ",
+         "KOLEJNĄ CIEKAWOSTKĘ"},
         {"TAK/NIE", "NO", "YES", "NIE", "TAK"},  // the negative answer first
     };
     for (const auto& c : cases) {
@@ -69,9 +73,9 @@ TEST(Translations, TwoPartTexts) {
         EXPECT_EQ(e["pl"].second(), c.pl2);
     }
     // Titles drawn thin + bold side by side: the first part ends with a space.
-    for (const char* key : {"zwiedzajObiekt", "galeriaFoto", "dowiedzSie", "wyslijRezerwacje", "zarezerwujTermin",
-                            "OgrodBotaniczny", "WiecejCiekawostek", "CiekawostkiGeologiczne", "CoZwiedzic",
-                            "GeologiaDravna"})
+    for (const char* key :
+         {"zwiedzajObiekt", "galeriaFoto", "dowiedzSie", "wyslijRezerwacje", "zarezerwujTermin",
+          "OgrodBotaniczny", "WiecejCiekawostek", "CiekawostkiGeologiczne", "CoZwiedzic", "GeologiaDravna"})
         for (const char* lang : {"en", "pl"}) {
             const auto& l = translations[key][lang];
             ASSERT_EQ(l.size(), 2u) << key;
@@ -111,7 +115,8 @@ TEST(Translations, KeysBuiltAtRunTimeExistInBothLanguages) {
     std::vector<std::string> keys;
     for (const auto& site : stenwald::siteKeys()) keys.push_back(site + "MText");
     for (const char* letter : {"T", "M", "O"}) keys.push_back(std::string("JestesWPoblizu") + letter);
-    for (const char* page : {"OStenwaldu", "OAplikacji", "Pomoc", "Ustawienia", "OgrodBotaniczny"}) keys.push_back(page);
+    for (const char* page : {"OStenwaldu", "OAplikacji", "Pomoc", "Ustawienia", "OgrodBotaniczny"})
+        keys.push_back(page);
     for (const auto& key : keys) {
         ASSERT_TRUE(translations.contains(key)) << key;
         EXPECT_FALSE(translations[key]["en"].first().empty()) << key;
@@ -140,7 +145,8 @@ TEST(Translations, ShorthandsFollowTheLanguage) {
     globals.language = "pl";
     EXPECT_EQ(stenwald::tr("Blad"), "Błąd!");
     EXPECT_EQ(stenwald::tr("geoCentrumMText"), "Centrum ");
-    EXPECT_EQ(stenwald::trPair("galeriaFoto"), (std::pair<std::string, std::string>{"Galeria ", "FOTOGRAFII"}));
+    EXPECT_EQ(stenwald::trPair("galeriaFoto"),
+              (std::pair<std::string, std::string>{"Galeria ", "FOTOGRAFII"}));
     EXPECT_EQ(stenwald::trPair("Blad"), (std::pair<std::string, std::string>{"Błąd!", ""}));
     globals.language = "en";
     EXPECT_EQ(stenwald::tr("Blad"), "Error!");
