@@ -447,112 +447,122 @@ DisplayObject* Driver::find(const std::string& selector) const {
 void Driver::runCommand(const std::string& rawLine) {
     const std::string line = trim(rawLine);
     if (line.empty() || line[0] == '#') return;
-    const auto space = line.find_first_of(" \t");
-    const std::string command = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-    // Arguments of commands that take no free text; a trailing "# ..." is a comment there.
-    auto fixed = [&](std::size_t count) {
-        auto args = splitArgs(stripTrailingComment(rest), 1000);
-        if (args.size() != count)
-            throw DriverError(command + ": expected " + std::to_string(count) + " argument" +
-                              (count == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
-        return args;
-    };
-    // Arguments whose last one runs to the end of the line (and may be empty when allowed).
-    auto free = [&](std::size_t count, bool lastMayBeEmpty = false) {
-        auto args = splitArgs(rest, count);
-        if (lastMayBeEmpty && args.size() + 1 == count) args.emplace_back();
-        if (args.size() != count)
-            throw DriverError(command + ": expected " + std::to_string(count) + " arguments, got " +
-                              std::to_string(args.size()));
-        return args;
-    };
+    const std::string command = line.substr(0, line.find_first_of(" \t"));
+    auto run = [&] {
+        const auto space = line.find_first_of(" \t");
+        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        // Arguments of commands that take no free text; a trailing "# ..." is a comment there.
+        auto fixed = [&](std::size_t count) {
+            auto args = splitArgs(stripTrailingComment(rest), 1000);
+            if (args.size() != count)
+                throw DriverError(command + ": expected " + std::to_string(count) + " argument" +
+                                  (count == 1 ? "" : "s") + ", got " + std::to_string(args.size()));
+            return args;
+        };
+        // Arguments whose last one runs to the end of the line (and may be empty when allowed).
+        auto free = [&](std::size_t count, bool lastMayBeEmpty = false) {
+            auto args = splitArgs(rest, count);
+            if (lastMayBeEmpty && args.size() + 1 == count) args.emplace_back();
+            if (args.size() != count)
+                throw DriverError(command + ": expected " + std::to_string(count) + " arguments, got " +
+                                  std::to_string(args.size()));
+            return args;
+        };
 
-    if (command == "size") {
-        auto a = fixed(2);
-        size(parseNumber(a[0], "width"), parseNumber(a[1], "height"));
-    } else if (command == "rotate") {
-        fixed(0);
-        rotate();
-    } else if (command == "platform") {
-        setPlatformName(free(1)[0]);
-    } else if (command == "simulator") {
-        setSimulator(parseYesNo(fixed(1)[0]));
-    } else if (command == "now") {
-        setNow(fixed(1)[0]);
-    } else if (command == "documents") {
-        setDocuments(free(1)[0]);
-    } else if (command == "put") {
-        auto a = free(2, true);
-        if (a[1].size() > 1 && a[1][0] == '@')
-            putFile(a[0], a[1].substr(1));
-        else
-            put(a[0], a[1]);
-    } else if (command == "rm") {
-        rm(fixed(1)[0]);
-    } else if (command == "config") {
-        auto a = free(2, true);
-        config(a[0], a[1]);
-    } else if (command == "start") {
-        fixed(0);
-        start();
-    } else if (command == "wait") {
-        wait(Millis(parseInt(fixed(1)[0], "time")));
-    } else if (command == "tap") {
-        auto a = splitArgs(stripTrailingComment(rest), 1000);
-        if (a.size() == 2 && isNumber(a[0]) && isNumber(a[1])) {
-            tapAt(parseNumber(a[0], "x"), parseNumber(a[1], "y"));
+        if (command == "size") {
+            auto a = fixed(2);
+            size(parseNumber(a[0], "width"), parseNumber(a[1], "height"));
+        } else if (command == "rotate") {
+            fixed(0);
+            rotate();
+        } else if (command == "platform") {
+            setPlatformName(free(1)[0]);
+        } else if (command == "simulator") {
+            setSimulator(parseYesNo(fixed(1)[0]));
+        } else if (command == "now") {
+            setNow(fixed(1)[0]);
+        } else if (command == "documents") {
+            setDocuments(free(1)[0]);
+        } else if (command == "put") {
+            auto a = free(2, true);
+            if (a[1].size() > 1 && a[1][0] == '@')
+                putFile(a[0], a[1].substr(1));
+            else
+                put(a[0], a[1]);
+        } else if (command == "rm") {
+            rm(fixed(1)[0]);
+        } else if (command == "config") {
+            auto a = free(2, true);
+            config(a[0], a[1]);
+        } else if (command == "start") {
+            fixed(0);
+            start();
+        } else if (command == "wait") {
+            wait(Millis(parseInt(fixed(1)[0], "time")));
+        } else if (command == "tap") {
+            auto a = splitArgs(stripTrailingComment(rest), 1000);
+            if (a.size() == 2 && isNumber(a[0]) && isNumber(a[1])) {
+                tapAt(parseNumber(a[0], "x"), parseNumber(a[1], "y"));
+            } else {
+                const std::string selector = stripTrailingComment(trim(rest));
+                if (selector.empty()) throw DriverError("tap: expected a selector or X Y");
+                tap(selector);
+            }
+        } else if (command == "touch") {
+            auto a = fixed(4);
+            static const std::map<std::string, TouchPhase> phases = {
+                {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},
+                {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Cancelled}};
+            auto phase = phases.find(a[1]);
+            if (phase == phases.end()) throw DriverError("touch: bad phase '" + a[1] + "' (began, moved, ended, cancelled)");
+            touch(parseInt(a[0], "touch id"), phase->second, parseNumber(a[2], "x"), parseNumber(a[3], "y"));
+        } else if (command == "drag") {
+            auto a = fixed(5);
+            drag(parseNumber(a[0], "x1"), parseNumber(a[1], "y1"), parseNumber(a[2], "x2"),
+                 parseNumber(a[3], "y2"), Millis(parseInt(a[4], "time")));
+        } else if (command == "back") {
+            fixed(0);
+            back();
+        } else if (command == "location") {
+            auto a = fixed(2);
+            location(parseNumber(a[0], "latitude"), parseNumber(a[1], "longitude"));
+        } else if (command == "location-error") {
+            fixed(0);
+            locationError();
+        } else if (command == "bridge") {
+            const std::string text = trim(rest);
+            if (text.empty()) throw DriverError("bridge: expected TEXT or none");
+            if (text == "none")
+                bridge(std::nullopt);
+            else
+                bridge(text);
+        } else if (command == "http") {
+            auto a = free(3, true);
+            http(a[0], parseInt(a[1], "status"), Impl::textOrFile(a[2]));
+        } else if (command == "http-fail") {
+            httpFail(fixed(1)[0]);
+        } else if (command == "online") {
+            online(parseYesNo(fixed(1)[0]));
+        } else if (command == "alert") {
+            alert(parseInt(fixed(1)[0], "button"));
+        } else if (command == "type") {
+            auto a = free(2, true);
+            type(a[0], a[1]);
+        } else if (command == "dump") {
+            dump(free(1)[0]);
+        } else if (command == "shot") {
+            shot(free(1)[0]);
         } else {
-            const std::string selector = trim(rest);
-            if (selector.empty()) throw DriverError("tap: expected a selector or X Y");
-            tap(selector);
+            throw DriverError("unknown command '" + command + "'");
         }
-    } else if (command == "touch") {
-        auto a = fixed(4);
-        static const std::map<std::string, TouchPhase> phases = {
-            {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},
-            {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Cancelled}};
-        auto phase = phases.find(a[1]);
-        if (phase == phases.end()) throw DriverError("touch: bad phase '" + a[1] + "' (began, moved, ended, cancelled)");
-        touch(parseInt(a[0], "touch id"), phase->second, parseNumber(a[2], "x"), parseNumber(a[3], "y"));
-    } else if (command == "drag") {
-        auto a = fixed(5);
-        drag(parseNumber(a[0], "x1"), parseNumber(a[1], "y1"), parseNumber(a[2], "x2"),
-             parseNumber(a[3], "y2"), Millis(parseInt(a[4], "time")));
-    } else if (command == "back") {
-        fixed(0);
-        back();
-    } else if (command == "location") {
-        auto a = fixed(2);
-        location(parseNumber(a[0], "latitude"), parseNumber(a[1], "longitude"));
-    } else if (command == "location-error") {
-        fixed(0);
-        locationError();
-    } else if (command == "bridge") {
-        const std::string text = trim(rest);
-        if (text.empty()) throw DriverError("bridge: expected TEXT or none");
-        if (text == "none")
-            bridge(std::nullopt);
-        else
-            bridge(text);
-    } else if (command == "http") {
-        auto a = free(3, true);
-        http(a[0], parseInt(a[1], "status"), Impl::textOrFile(a[2]));
-    } else if (command == "http-fail") {
-        httpFail(fixed(1)[0]);
-    } else if (command == "online") {
-        online(parseYesNo(fixed(1)[0]));
-    } else if (command == "alert") {
-        alert(parseInt(fixed(1)[0], "button"));
-    } else if (command == "type") {
-        auto a = free(2, true);
-        type(a[0], a[1]);
-    } else if (command == "dump") {
-        dump(free(1)[0]);
-    } else if (command == "shot") {
-        shot(free(1)[0]);
-    } else {
-        throw DriverError("unknown command '" + command + "'");
+    };
+    try {
+        run();
+    } catch (const DriverError& e) {
+        // Every message names its command.
+        const std::string what = e.what();
+        if (what.rfind(command + ":", 0) == 0 || what.rfind("unknown command", 0) == 0) throw;
+        throw DriverError(command + ": " + what);
     }
 }
 

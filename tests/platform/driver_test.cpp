@@ -1,0 +1,559 @@
+// The headless driver on a pair of demo screens: script commands, the dump, selectors,
+// virtual time and the scriptable services.
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/headless/driver.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "support/test_app.hpp"
+
+namespace fs = std::filesystem;
+using namespace sw;
+using ::testing::HasSubstr;
+
+namespace {
+
+TextOptions textAt(const std::string& text, double x, double y, double size = 30) {
+    TextOptions o;
+    o.text = text;
+    o.x = x;
+    o.y = y;
+    o.fontSize = size;
+    o.font = "Roboto-Regular";
+    return o;
+}
+
+HttpRequest get(const std::string& url, const std::string& saveTo = "") {
+    HttpRequest r;
+    r.url = url;
+    r.saveToDocument = saveTo;
+    return r;
+}
+
+// A resources folder made for one test: a 100 x 50 red picture, an HTML page, config.json.
+struct DemoResources {
+    fs::path dir;
+    DemoResources() {
+        char pattern[] = "/tmp/stenwald-demo-res-XXXXXX";
+        dir = mkdtemp(pattern);
+        QImage red(100, 50, QImage::Format_ARGB32);
+        red.fill(QColor(255, 0, 0));
+        red.save(QString::fromStdString((dir / "pic.png").string()), "PNG");
+        std::ofstream(dir / "page.html") << "<html><body>page</body></html>";
+        std::ofstream(dir / "config.json") << R"({"demo": {"greeting": "from file"}, "demo.other": 1})";
+    }
+    ~DemoResources() { fs::remove_all(dir); }
+};
+
+// Screen "a": a grey background, a "Go" text that goes to "b" with parameters, the picture
+// (a tap asks a question whose answer is shown), and an input named "field".
+// Screen "b": shows its parameters, uses every service in its shown step, and its back key
+// goes to "a".
+struct DemoLog {
+    std::vector<std::string> events;
+};
+
+class ScreenA : public Screen {
+public:
+    explicit ScreenA(DemoLog& log) : log_(log) {}
+    void create(Group& view, const Params&) override {
+        auto bg = Rectangle::create(360, 640, 720, 1280);
+        bg->name = "bg";
+        bg->fill = Color::grey(0.5);
+        view.insert(bg);
+        auto go = Text::create(textAt("Go", 360, 200, 40));
+        go->name = "go";
+        go->addTapListener([](const TapEvent&) {
+            platform().screens->gotoScreen("b", {"crossFade", 0, Json{{"from", "a"}, {"n", 2}}});
+            return true;
+        });
+        view.insert(go);
+        auto pic = Image::create("pic.png");
+        pic->name = "pic";
+        pic->x = 360;
+        pic->y = 600;
+        pic->addTapListener([this, v = &view](const TapEvent&) {
+            platform().alerts->show("Question", "Sure?", {"Yes", "No"}, [this, v](int button) {
+                auto answer = Text::create(textAt("answer " + std::to_string(button), 360, 900));
+                answer->name = "answer";
+                v->insert(answer);
+                log_.events.push_back("answer " + std::to_string(button));
+            });
+            return true;
+        });
+        view.insert(pic);
+    }
+    void didShow(Group&, const Params&) override {
+        input_ = platform().textInputs->create(TextInputKind::SingleLine, {100, 1000, 620, 1060});
+        input_->name = "field";
+        input_->setListener([this](const TextInputEvent& e) {
+            log_.events.push_back("input " + std::to_string(int(e.phase)) + " " + e.text);
+        });
+    }
+    void willHide(Group&) override {
+        if (input_) input_->remove();
+        input_.reset();
+    }
+
+private:
+    DemoLog& log_;
+    std::shared_ptr<TextInput> input_;
+};
+
+class ScreenB : public Screen {
+public:
+    explicit ScreenB(DemoLog& log) : log_(log) {}
+    void create(Group& view, const Params& params) override {
+        auto title = Text::create(textAt("from " + params.value("from", std::string("?")), 360, 100));
+        title->name = "title";
+        view.insert(title);
+    }
+    void didShow(Group&, const Params&) override {
+        auto& p = platform();
+        p.console->print("b shown");
+        p.mail->compose({{"desk@example.org"}, "Visit", "Hello"});
+        p.facebook->login("app-1", {"publish_actions"}, [this](const FacebookEvent& e) {
+            log_.events.push_back("facebook " + e.phase);
+        });
+        page_ = p.webView->open({0, 100, 720, 1280}, "page.html", {});
+        missing_ = p.webView->open({0, 100, 720, 1280}, "missing.html", [](const std::string& error) {
+            platform().alerts->show("Error!", error, {"OK"});
+        });
+        HttpRequest request;
+        request.url = "http://demo.test/api/weather?q=1";
+        p.http->request(request, [this](const HttpResponse& r) {
+            log_.events.push_back("http " + std::to_string(r.status) + " " + r.body + (r.isError ? " error" : ""));
+        });
+        back_ = p.stage->addKeyListener([](const KeyEvent& e) {
+            if (e.keyName != "back" || e.phase != KeyEvent::Phase::Down) return false;
+            platform().screens->gotoScreen("a");
+            return true;
+        });
+    }
+    void willHide(Group&) override { back_.disconnect(); }
+
+private:
+    DemoLog& log_;
+    std::shared_ptr<WebPage> page_, missing_;
+    Connection back_;
+};
+
+AppHooks demoHooks(DemoLog& log) {
+    AppHooks hooks;
+    hooks.start = [&log](Platform& p) {
+        p.screens->registerScreen("a", [&log] { return std::make_unique<ScreenA>(log); });
+        p.screens->registerScreen("b", [&log] { return std::make_unique<ScreenB>(log); });
+        p.screens->gotoScreen("a");
+    };
+    hooks.state = [] {
+        return Json{{"language", "en"},
+                    {"settings", {{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}}};
+    };
+    return hooks;
+}
+
+DriverOptions optionsFor(const DemoResources& resources) {
+    DriverOptions options;
+    options.resourcesDir = resources.dir.string();
+    return options;
+}
+
+struct DemoApp {
+    DemoResources resources;
+    DemoLog log;
+    TestApp app;
+    explicit DemoApp(TestApp::StartMode mode = TestApp::Now)
+        : app(demoHooks(log), optionsFor(resources), mode) {}
+};
+
+}  // namespace
+
+TEST(Driver, ScriptDrivesDemoScreensAndDumpHoldsEveryField) {
+    DemoApp demo(TestApp::Later);
+    char out[] = "/tmp/stenwald-dump-XXXXXX";
+    const int fd = mkstemp(out);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    demo.app.runScript(std::string(R"(# a visitor's walk
+platform iPhone OS
+now 2024-06-01T10:20:30
+put notes/hello.txt hello   there
+config weather.apiKey secret-key
+http http://demo.test/api 200 {"ok":true}
+start
+type field Ala
+tap name:go   # to b
+wait 100
+dump )") + out + "\n");
+
+    std::ifstream in(out);
+    const Json d = Json::parse(in);
+    fs::remove(out);
+
+    EXPECT_EQ(d["screen"], "b");
+    EXPECT_EQ(d["params"], (Json{{"from", "a"}, {"n", 2}}));
+    EXPECT_EQ(d["content"], (Json{{"width", 720.0}, {"height", 1280.0}}));
+    EXPECT_EQ(d["language"], "en");
+    EXPECT_EQ(d["settings"], (Json{{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}));
+    EXPECT_EQ(d["time"], 150);  // the tap's 50 ms and the wait
+    ASSERT_EQ(d["alerts"].size(), 1u);
+    EXPECT_EQ(d["alerts"][0]["title"], "Error!");
+    EXPECT_EQ(d["alerts"][0]["message"], "File not found: missing.html");
+    EXPECT_EQ(d["alerts"][0]["buttons"], Json::array({"OK"}));
+    EXPECT_EQ(d["inputs"], Json::array());  // screen a took its input down when hidden
+    EXPECT_EQ(d["log"]["alerts"], d["alerts"]);
+    EXPECT_EQ(d["log"]["mail"], Json::parse(R"([{"to":["desk@example.org"],"subject":"Visit","body":"Hello"}])"));
+    EXPECT_EQ(d["log"]["facebook"], Json::parse(R"([{"call":"login","args":["app-1",["publish_actions"]]}])"));
+    EXPECT_EQ(d["log"]["http"], Json::parse(R"([{"method":"GET","url":"http://demo.test/api/weather?q=1"}])"));
+    EXPECT_EQ(d["log"]["web"], Json::parse(R"([{"path":"page.html"},{"path":"missing.html"}])"));
+    EXPECT_THAT(d["log"]["console"].get<std::vector<std::string>>(), ::testing::Contains("b shown"));
+
+    // The tree: the root group holds screen b's view with its title.
+    const Json& tree = d["tree"];
+    for (const char* key : {"type", "name", "x", "y", "bounds", "xScale", "yScale", "alpha", "visible", "rotation", "children"})
+        EXPECT_TRUE(tree.contains(key)) << key;
+    std::function<const Json*(const Json&)> findTitle = [&](const Json& node) -> const Json* {
+        if (node.value("name", "") == "title") return &node;
+        if (node.contains("children"))
+            for (auto& c : node["children"])
+                if (auto* f = findTitle(c)) return f;
+        return nullptr;
+    };
+    const Json* title = findTitle(tree);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ((*title)["type"], "text");
+    EXPECT_EQ((*title)["text"], "from a");
+    EXPECT_EQ((*title)["x"], 360.0);
+    EXPECT_TRUE(title->contains("font"));
+    EXPECT_TRUE(title->contains("size"));
+    EXPECT_TRUE(title->contains("fill"));
+    ASSERT_EQ((*title)["bounds"].size(), 4u);
+    EXPECT_NEAR(((*title)["bounds"][0].get<double>() + (*title)["bounds"][2].get<double>()) / 2, 360, 1e-9);
+
+    // What the script set, seen by the app and its services.
+    EXPECT_EQ(demo.app.platform().system->platformName(), "iPhone OS");
+    EXPECT_FALSE(demo.app.platform().system->hasBackKey());
+    EXPECT_EQ(demo.app.document("notes/hello.txt"), "hello   there");
+    EXPECT_EQ(demo.app.platform().config->get("weather.apiKey"), "secret-key");
+    EXPECT_EQ(demo.app.platform().config->get("demo.greeting"), "from file");  // resources' config.json
+    const LocalDateTime t = demo.app.platform().clock->localTime();
+    EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday}),
+              (std::vector<int>{2024, 6, 1, 10, 20, 30, 6}));  // 150 ms later, still :30; a Saturday
+    EXPECT_THAT(demo.log.events, ::testing::ElementsAre("input 0 Ala", "input 1 Ala", "input 3 Ala",
+                                                        "facebook login", "http 200 {\"ok\":true}"));
+}
+
+TEST(Driver, BackKeyAlertsAndPictureTap) {
+    DemoApp demo;
+    demo.app.tapName("go");
+    ASSERT_EQ(demo.app.screen(), "b");
+    demo.app.alert(1);  // the missing page's error
+    demo.app.back();     // Android has a back key
+    EXPECT_EQ(demo.app.screen(), "a");
+
+    demo.app.tapImage("pic.png");
+    ASSERT_EQ(demo.app.frontAlertTitle(), "Question");
+    EXPECT_THROW(demo.app.alert(3), DriverError);
+    demo.app.alert(2);
+    EXPECT_TRUE(demo.app.openAlerts().empty());
+    EXPECT_TRUE(demo.app.showsText("answer 2"));
+}
+
+TEST(Driver, ScriptErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"start\nfly away", "line 2: unknown command 'fly'"},
+        {"start\n\n# comment\ntap name:nothing", "line 4: tap: nothing matches 'name:nothing'"},
+        {"wait soon", "line 1: wait: bad time: 'soon'"},
+        {"size 720", "line 1: size: expected 2 arguments, got 1"},
+        {"start\nalert 1", "line 2: alert: no alert is open"},
+        {"rm ../etc/passwd", "line 1: rm: unsafe path '../etc/passwd'"},
+        {"put /abs/file x", "line 1: put: unsafe path '/abs/file'"},
+        {"now 2024-02-30T10:00:00", "line 1: now: expected YYYY-MM-DDTHH:MM:SS"},
+        {"touch 0 pressed 1 2", "line 1: touch: bad phase 'pressed'"},
+        {"tap 10 10", "line 1: tap: the app has not been started"},
+        {"start\ntap color:red", "line 2: tap: bad selector 'color:red'"},
+        {"online maybe", "line 1: online: expected yes or no, got 'maybe'"},
+        {"start\nstart", "line 2: start: the app is running already"},
+        {"start\ntype nobody hi", "line 2: type: no text input named 'nobody'"},
+    };
+    for (const Case& c : cases) {
+        DemoApp demo(TestApp::Later);
+        try {
+            demo.app.runScript(c.script);
+            ADD_FAILURE() << "no error for: " << c.script;
+        } catch (const DriverError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.script;
+        }
+    }
+}
+
+TEST(Driver, TheBinaryStopsAtABadLineWithStatusOne) {
+    if (!fs::exists(STENWALD_BINARY)) GTEST_SKIP() << "stenwald is not built";
+    char path[] = "/tmp/stenwald-script-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(path) << "start\nwait 10\nbogus command\nwait 10\n";
+    const std::string command = std::string(STENWALD_BINARY) + " --script " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    fs::remove(path);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(output, HasSubstr("line 3: unknown command 'bogus'"));
+}
+
+TEST(Driver, SelectorsTakeTheFrontMostVisibleMatchAndTapItsCentre) {
+    DemoApp demo;
+    auto& root = demo.app.stage().root();
+    auto layer = Group::create();
+    root.insert(layer);
+    auto make = [&](const std::string& name, double x, double y) {
+        auto r = Rectangle::create(x, y, 100, 100);
+        r->name = name;
+        layer->insert(r);
+        return r;
+    };
+    auto back = make("twin", 100, 100);
+    auto front = make("twin", 500, 500);
+    auto hidden = make("ghost", 300, 300);
+    hidden->isVisible = false;
+    auto faded = make("faded", 300, 700);
+    faded->alpha = 0;
+    auto faint = make("faint", 300, 900);
+    faint->alpha = 0.01;
+    // A scaled, moved object: its displayed centre, not its x/y, is where the tap lands.
+    auto scaled = make("scaled", 0, 0);
+    scaled->anchorX = 0;
+    scaled->anchorY = 0;
+    scaled->x = 400;
+    scaled->y = 1000;
+    scaled->xScale = 2;
+    scaled->yScale = 0.5;
+
+    EXPECT_EQ(demo.app.find("name:twin"), front.get());
+    EXPECT_EQ(demo.app.findAll("name:twin"), (std::vector<DisplayObject*>{front.get(), back.get()}));
+    front->toBack();
+    EXPECT_EQ(demo.app.find("name:twin"), back.get());
+    EXPECT_EQ(demo.app.find("name:ghost"), nullptr);
+    EXPECT_EQ(demo.app.find("name:faded"), nullptr);
+    EXPECT_EQ(demo.app.find("name:faint"), faint.get());
+    layer->alpha = 0;  // hidden through an ancestor
+    EXPECT_EQ(demo.app.find("name:faint"), nullptr);
+    layer->alpha = 1;
+    EXPECT_EQ(demo.app.find("text:Go"), demo.app.named("go"));
+    EXPECT_EQ(demo.app.find("text:G"), nullptr);  // exact text only
+    EXPECT_EQ(demo.app.find("image:pic.png"), demo.app.named("pic"));
+
+    std::vector<std::pair<double, double>> taps;
+    scaled->addTapListener([&](const TapEvent& e) {
+        taps.emplace_back(e.x, e.y);
+        return true;
+    });
+    demo.app.tapName("scaled");
+    EXPECT_EQ(taps, (std::vector<std::pair<double, double>>{{500, 1025}}));
+}
+
+TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
+    DemoApp demo;
+    auto pad = Rectangle::create(360, 640, 720, 1280);
+    std::vector<std::string> seen;
+    pad->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back(std::string(toString(e.phase)) + "@" + std::to_string(e.time) + ":" +
+                       std::to_string(int(e.x)) + "," + std::to_string(int(e.y)));
+        return true;
+    });
+    demo.app.stage().root().insert(pad);
+    const Millis t0 = demo.app.now();
+    demo.app.tapAt(10, 20);
+    demo.app.drag(0, 0, 30, 60, 30);
+    auto at = [&](const char* phase, Millis dt, int x, int y) {
+        return std::string(phase) + "@" + std::to_string(t0 + dt) + ":" + std::to_string(x) + "," + std::to_string(y);
+    };
+    EXPECT_THAT(seen, ::testing::ElementsAre(at(toString(TouchPhase::Began), 0, 10, 20),
+                                             at(toString(TouchPhase::Ended), 50, 10, 20),
+                                             at(toString(TouchPhase::Began), 50, 0, 0),
+                                             at(toString(TouchPhase::Moved), 60, 10, 20),
+                                             at(toString(TouchPhase::Moved), 70, 20, 40),
+                                             at(toString(TouchPhase::Moved), 80, 30, 60),
+                                             at(toString(TouchPhase::Ended), 80, 30, 60)));
+}
+
+TEST(Driver, SizeAndRotateAreOrientationChanges) {
+    DemoApp demo;
+    std::vector<std::string> changes;
+    auto c = demo.app.stage().addOrientationListener([&](const OrientationEvent& e) {
+        changes.push_back(e.type + " " + std::to_string(int(e.width)) + "x" + std::to_string(int(e.height)));
+    });
+    demo.app.rotate();
+    demo.app.size(1280, 720);  // no change
+    demo.app.runCommand("size 720 1280");
+    EXPECT_THAT(changes, ::testing::ElementsAre("landscapeRight 1280x720", "portrait 720x1280"));
+    c.disconnect();
+}
+
+TEST(Driver, ShotIsThePaintedScreen) {
+    DemoApp demo;
+    char path[] = "/tmp/stenwald-shot-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    demo.app.shot(path);
+    QImage image(QString::fromLatin1(path), "PNG");
+    fs::remove(path);
+    ASSERT_EQ(image.size(), QSize(720, 1280));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(128, 128, 128));  // the grey background
+    EXPECT_EQ(image.pixelColor(360, 600), QColor(255, 0, 0));    // the picture's centre
+}
+
+// --- services
+
+TEST(HeadlessHttp, LongestPrefixWinsAndRepliesArriveLater) {
+    HeadlessPlatform p;
+    auto& http = p.http();
+    http.reply("http://a.test/", 200, "short");
+    http.reply("http://a.test/img/", 404, "long");
+    http.fail("http://a.test/img/w/");
+    struct Case {
+        std::string url;
+        bool isError;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"http://a.test/data", false, 200, "short"},
+        {"http://a.test/img/x.png", false, 404, "long"},
+        {"http://a.test/img/w/01d.png", true, 0, ""},
+        {"http://b.test/", true, 0, ""},  // unmatched: network failure
+        {"http://a.test", true, 0, ""},   // shorter than every prefix
+    };
+    for (const Case& c : cases) {
+        std::optional<HttpResponse> got;
+        http.request(get(c.url), [&](const HttpResponse& r) { got = r; });
+        EXPECT_FALSE(got) << "answered inside the request: " << c.url;
+        p.loop().runDue();
+        ASSERT_TRUE(got) << c.url;
+        EXPECT_EQ(got->isError, c.isError) << c.url;
+        EXPECT_EQ(got->status, c.status) << c.url;
+        EXPECT_EQ(got->body, c.body) << c.url;
+    }
+    EXPECT_EQ(http.log.size(), 5u);
+}
+
+TEST(HeadlessHttp, SavesBodiesRefusesLargeOnesAndDropsCancelledReplies) {
+    HeadlessPlatform p;
+    auto& http = p.http();
+    http.reply("http://icons/ok", 200, "PNGDATA");
+    http.reply("http://icons/gone", 404, "not here");
+    http.reply("http://big/", 200, std::string(Http::kMaxBodyBytes + 1, 'x'));
+    std::vector<HttpResponse> replies;
+    auto keep = [&](const HttpResponse& r) { replies.push_back(r); };
+    http.request(get("http://icons/ok", "icons/01d.png"), keep);
+    http.request(get("http://icons/gone", "icons/02d.png"), keep);
+    http.request(get("http://big/reply"), keep);
+    const int cancelled = http.request(get("http://icons/ok"), keep);
+    http.cancel(cancelled);
+    p.loop().runDue();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_FALSE(replies[0].isError);
+    EXPECT_EQ(replies[0].body, "");
+    EXPECT_EQ(p.files().read(Folder::Documents, "icons/01d.png"), "PNGDATA");
+    EXPECT_EQ(replies[1].status, 404);
+    EXPECT_FALSE(p.files().exists(Folder::Documents, "icons/02d.png"));
+    EXPECT_TRUE(replies[2].isError);
+}
+
+TEST(HeadlessLocation, UpdatesArriveOnlyWhileStarted) {
+    HeadlessPlatform p;
+    auto& location = p.location();
+    std::vector<std::string> got;
+    auto listener = [&](const LocationEvent& e) {
+        got.push_back(e.errorMessage ? "error" : std::to_string(int(*e.latitude)) + "," + std::to_string(int(*e.longitude)));
+    };
+    location.setPosition(51, 17);  // not started: nothing
+    location.reportError();
+    p.loop().runDue();
+    EXPECT_TRUE(got.empty());
+    location.start(listener);  // the fix known so far arrives after the start
+    EXPECT_TRUE(got.empty());
+    p.loop().runDue();
+    location.setPosition(52, 18);
+    location.reportError();
+    location.stop();  // posted before the stop: dropped
+    p.loop().runDue();
+    location.start(listener);
+    location.setPosition(53, 19);
+    p.loop().runDue();
+    EXPECT_THAT(got, ::testing::ElementsAre("51,17", "52,18", "53,19"));
+}
+
+TEST(HeadlessServices, FilesRefuseUnsafePathsAndTheDocumentsFolderGoes) {
+    std::string docs;
+    {
+        HeadlessPlatform p;
+        docs = p.documentsDir();
+        EXPECT_TRUE(fs::is_directory(docs));
+        EXPECT_TRUE(p.files().write("a/b.txt", "x"));
+        EXPECT_FALSE(p.files().write("../escape.txt", "x"));
+        EXPECT_FALSE(p.files().write("/tmp/escape.txt", "x"));
+        EXPECT_EQ(p.files().read(Folder::Documents, "a/../a/b.txt"), std::nullopt);
+        EXPECT_EQ(p.files().read(Folder::Documents, "a/b.txt"), "x");
+        EXPECT_EQ(p.files().absolutePath(Folder::Resources, "../x"), "");
+    }
+    EXPECT_FALSE(fs::exists(docs));
+}
+
+TEST(HeadlessServices, ConnectivityFacebookAndRandomAnswerAsSet) {
+    HeadlessPlatform p;
+    std::vector<std::string> got;
+    p.connectivity().probe("example.org", 80, 10000, [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
+    p.connectivity().online = false;
+    p.connectivity().probe("example.org", 80, 10000, [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
+    p.facebook().loginAnswer = "loginCancelled";
+    p.facebook().login("id", {"x"}, [&](const FacebookEvent& e) { got.push_back(e.type + " " + e.phase); });
+    EXPECT_TRUE(got.empty());
+    p.loop().runDue();
+    EXPECT_THAT(got, ::testing::ElementsAre("online", "offline", "session loginCancelled"));
+
+    HeadlessPlatform q;
+    std::vector<int> a, b;
+    for (int i = 0; i < 5; ++i) a.push_back(p.random().uniform(1, 1000));
+    for (int i = 0; i < 5; ++i) b.push_back(q.random().uniform(1, 1000));
+    EXPECT_EQ(a, b);  // the same fixed seed on every run
+}
+
+TEST(HeadlessClock, WallClockFollowsVirtualTime) {
+    struct Case {
+        const char* iso;
+        Millis later;
+        LocalDateTime expected;
+    } cases[] = {
+        {"2024-02-28T23:59:59", 1000, {2024, 2, 29, 0, 0, 0, 4}},
+        {"2023-12-31T23:59:59", 1500, {2024, 1, 1, 0, 0, 0, 1}},
+        {"1970-01-01T00:00:00", 0, {1970, 1, 1, 0, 0, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        HeadlessPlatform p;
+        p.clock().setNow(*parseIsoLocal(c.iso) * 1000);
+        p.loop().advanceBy(c.later);
+        const LocalDateTime t = p.clock().localTime();
+        const LocalDateTime& e = c.expected;
+        EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.weekday}),
+                  (std::vector<int>{e.year, e.month, e.day, e.hour, e.minute, e.second, e.weekday}))
+            << c.iso;
+    }
+    EXPECT_EQ(parseIsoLocal("2023-02-29T00:00:00"), std::nullopt);
+    EXPECT_EQ(parseIsoLocal("2024-1-01T00:00:00"), std::nullopt);
+}
