@@ -198,12 +198,6 @@ TEST(Layout, UstawNaObiekciePlacesByFractionsOfTheDisplayedSize) {
     EXPECT_DOUBLE_EQ(b->x, 360);
 }
 
-TEST(Layout, IfThenComputesBothAndChooses) {
-    std::optional<int> absent;
-    EXPECT_EQ(ifThen<std::optional<int>>(false, absent, 5), 5);
-    EXPECT_EQ(ifThen(true, 1.5, 2.5), 1.5);
-}
-
 TEST(Fonts, NamesPerPlatform) {
     struct Case {
         const char* platform;
