@@ -836,6 +836,7 @@ struct PickerWheel::Column {
     GroupPtr strip;      // the labels, one row each
     std::vector<TextPtr> labels;
     int selected = 0;    // 1-based; 0 when the column has no labels
+    int reported = 0;    // the pick that the caller last heard of (or set)
 
     int touchId = -1;
     double fingerStartY = 0, stripStartY = 0;
@@ -939,6 +940,7 @@ void PickerWheel::build() {
         }
         const int n = static_cast<int>(col->labels.size());
         col->selected = n == 0 ? 0 : std::clamp(col->spec.startIndex, 1, n);
+        col->reported = col->selected;
         insert(col->box);
         columns_.push_back(col);
 
@@ -957,23 +959,27 @@ void PickerWheel::build() {
         col->strip->y = col->selected > 0 ? stripY(col->selected) : top;
         shade();
 
-        // Snaps the column to row `index`, then tells the caller when the pick changed.
+        // Snaps the column to row `index`. With `notify` the caller hears of the pick once the
+        // column is at rest, when it differs from the last pick it heard of.
         auto snapTo = [weak, weakCol, stripY, shade](int index, bool notify) {
             auto self = weak.lock();
             auto c = weakCol.lock();
             if (!self || !c || c->labels.empty()) return;
             const int n = static_cast<int>(c->labels.size());
             index = std::clamp(index, 1, n);
-            const bool changed = index != c->selected;
             c->selected = index;
+            if (!notify) c->reported = index;
             if (c->tween) c->tween->cancel();
             const double from = c->strip->y, to = stripY(index);
             EventLoop* loop = currentLoop();
             std::function<void()> done;
-            if (notify && changed) {
-                done = [weak] {
+            if (notify) {
+                done = [weak, weakCol] {
                     auto s = weak.lock();
-                    if (s && s->options_.onValueSelected) s->options_.onValueSelected();
+                    auto cc = weakCol.lock();
+                    if (!s || !cc || cc->selected == cc->reported) return;
+                    cc->reported = cc->selected;
+                    if (auto cb = s->options_.onValueSelected) cb();
                 };
             }
             if (!loop) {
@@ -1039,7 +1045,7 @@ void PickerWheel::build() {
                 case TouchPhase::Cancelled: {
                     if (c->touchId != e.id) return false;
                     c->touchId = -1;
-                    snapTo(c->selected, false);
+                    snapTo(c->selected, true);
                     return true;
                 }
             }
@@ -1073,6 +1079,7 @@ void PickerWheel::selectValue(std::size_t column, int index, bool animate) {
     }
     if (c.tween) c.tween->cancel();
     c.selected = index;
+    c.reported = index;
     c.strip->y = bandTop(options_) - (index - 1) * options_.rowHeight;
     c.shade();
 }

@@ -497,6 +497,23 @@ TEST_F(PickerFixture, DragSpinsAColumnAndItSnapsToTheBand) {
     EXPECT_EQ(selections, 3);
 }
 
+TEST_F(PickerFixture, ASpinCaughtBeforeItRestsIsReportedOnceAtRest) {
+    auto p = makePicker();
+    drag({30, 200}, {30, 200 - 2 * 64}, 10, 10, 200);
+    loop.advanceBy(50);  // still turning to row 25: caught and turned one row further
+    drag({30, 200}, {30, 200 - 64}, 10, 10, 200);
+    loop.advanceBy(500);
+    EXPECT_EQ(labels(*p)[0], "26#26");
+    EXPECT_EQ(selections, 1);
+
+    drag({30, 200}, {30, 200 - 64}, 10, 10, 200);  // and back to where it was
+    loop.advanceBy(50);
+    drag({30, 200}, {30, 200 + 64}, 10, 10, 200);
+    loop.advanceBy(500);
+    EXPECT_EQ(labels(*p)[0], "26#26");
+    EXPECT_EQ(selections, 1);
+}
+
 TEST_F(PickerFixture, SelectValuePicksARowAndIgnoresOnesOutOfRange) {
     auto p = makePicker();
     p->selectValue(1, 5);
