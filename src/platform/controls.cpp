@@ -441,7 +441,7 @@ struct ScrollView::State {
     Point velocity{};
     Millis lastTick = 0;
     TweenPtr tween;              // a scroll-to or a spring-back
-    std::optional<Size> scrollSize;  // set explicitly; otherwise the content's extent
+    Size fixedSize;              // an axis set to more than 0 overrides the content's extent
 
     bool canX() const { return !view->options_.horizontalScrollDisabled; }
     bool canY() const { return !view->options_.verticalScrollDisabled; }
@@ -449,9 +449,9 @@ struct ScrollView::State {
     Point position() const { return {view->content_->x, view->content_->y}; }
 
     Size size() const {
-        if (scrollSize) return *scrollSize;
         const Bounds b = view->content_->localChildBounds();
-        return {std::max(0.0, b.right), std::max(0.0, b.bottom)};
+        return {fixedSize.width > 0 ? fixedSize.width : std::max(0.0, b.right),
+                fixedSize.height > 0 ? fixedSize.height : std::max(0.0, b.bottom)};
     }
     // The lowest offsets on each axis; the highest is 0.
     Point minimum() const {
@@ -603,7 +603,7 @@ ScrollView::ScrollView(const ScrollViewOptions& options)
     state_->view = this;
     background = options.backgroundColor;
     clip = true;
-    if (options.scrollWidth > 0 || options.scrollHeight > 0) state_->scrollSize = Size{options.scrollWidth, options.scrollHeight};
+    state_->fixedSize = Size{options.scrollWidth, options.scrollHeight};
 }
 
 void ScrollView::build() {
@@ -668,7 +668,7 @@ bool ScrollView::interceptTouch(const TouchEvent& e) {
 
 void ScrollView::insert(DisplayObjectPtr child) { content_->insert(std::move(child)); }
 
-void ScrollView::setScrollSize(double width, double height) { state_->scrollSize = Size{width, height}; }
+void ScrollView::setScrollSize(double width, double height) { state_->fixedSize = Size{width, height}; }
 
 Size ScrollView::scrollSize() const { return state_->size(); }
 

@@ -262,6 +262,8 @@ TEST_F(ControlsTest, ScrollViewSizeComesFromItsContentUnlessSet) {
     EXPECT_EQ(v->scrollSize(), (Size{300, 900}));
     v->setScrollSize(400, 2000);
     EXPECT_EQ(v->scrollSize(), (Size{400, 2000}));
+    v->setScrollSize(0, 2000);  // an axis left at 0 follows the content
+    EXPECT_EQ(v->scrollSize(), (Size{300, 2000}));
 }
 
 // --------------------------------------------------------------------------------------
