@@ -16,18 +16,25 @@ bool visibleForHits(const DisplayObject& o) { return o.isVisible && o.alpha > 0;
 
 // Every hit-testable object under a point, front to back: for each group its children from
 // the last to the first, depth first, each object after its descendants. Clipping
-// containers pass over their children when the point is outside their box.
-void collectHits(const DisplayObjectPtr& o, double x, double y, std::vector<DisplayObjectPtr>& out) {
-    if (!visibleForHits(*o)) return;
-    if (Group* g = o->asGroup()) {
-        const auto* container = dynamic_cast<const Container*>(g);
-        if (container && container->clip && !container->hitTest(x, y)) return;
-        const auto kids = g->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, x, y, out);
-        if (g->hitTest(x, y)) out.push_back(o);
-        return;
+// containers pass over their children when the point is outside their box. Returns whether
+// the object itself is under the point (for a group: one of its descendants is).
+bool collectHits(const DisplayObjectPtr& o, double x, double y, std::vector<DisplayObjectPtr>& out) {
+    if (!visibleForHits(*o)) return false;
+    Group* g = o->asGroup();
+    if (!g) {
+        if (!o->hitTest(x, y)) return false;
+        out.push_back(o);
+        return true;
     }
-    if (o->hitTest(x, y)) out.push_back(o);
+    const auto* container = dynamic_cast<const Container*>(g);
+    const bool insideBox = container && container->DisplayObject::hitTest(x, y);
+    if (container && container->clip && !insideBox) return false;
+    bool childHit = false;
+    const auto kids = g->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) childHit = collectHits(*it, x, y, out) || childHit;
+    const bool hit = container ? insideBox || childHit : childHit;
+    if (hit) out.push_back(o);
+    return hit;
 }
 
 bool isDescendantOf(const DisplayObject* o, const DisplayObject* ancestor) {
