@@ -55,6 +55,15 @@ bool insideBox(const DisplayObject& object, double cx, double cy) {
     return p.x >= 0 && p.y >= 0 && p.x <= object.width() && p.y <= object.height();
 }
 
+// True when a scroll view around the object is still moving (a fling, a spring-back, a
+// scroll-to). A touch then only stops the scrolling, as on iOS: the control lets the touch go
+// on to the scroll view behind it.
+bool insideMovingScroller(const DisplayObject& object) {
+    for (const Group* p = object.parent(); p; p = p->parent())
+        if (auto* scroller = dynamic_cast<const ScrollView*>(p); scroller && scroller->isMoving()) return true;
+    return false;
+}
+
 RectanglePtr makeRect(double left, double top, double w, double h, Color fill) {
     auto r = Rectangle::create(0, 0, w, h);
     r->anchorX = 0;
@@ -213,7 +222,7 @@ void Button::build() {
         if (!self) return false;
         switch (e.phase) {
             case TouchPhase::Began: {
-                if (!self->enabled_) return false;
+                if (!self->enabled_ || insideMovingScroller(*self)) return false;
                 *tracking = e.id;
                 self->pressed_ = true;
                 takeFocus(self.get(), e.id);
@@ -321,6 +330,7 @@ void Switch::build() {
         if (!s) return false;
         switch (e.phase) {
             case TouchPhase::Began:
+                if (insideMovingScroller(*s)) return false;
                 *tracking = e.id;
                 takeFocus(s.get(), e.id);
                 return true;
@@ -774,9 +784,7 @@ void TableView::insertRow(const RowOptions& options) {
         };
         switch (e.phase) {
             case TouchPhase::Began:
-                // A touch on a list that is still moving only stops it: the touch goes on to
-                // the scroll view behind the rows, which halts and follows the finger.
-                if (table->scroll_->isMoving()) return false;
+                if (insideMovingScroller(*rowData->group)) return false;
                 rowData->touchId = e.id;
                 rowData->face->fill = rowData->options.rowOverColor;
                 takeFocus(rowData->group.get(), e.id);

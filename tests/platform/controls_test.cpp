@@ -114,6 +114,14 @@ TEST_F(ControlsTest, ScrollViewButtonReleasesOnlyWhenNotScrolled) {
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(b->isPressed());
     EXPECT_DOUBLE_EQ(v->contentPosition().y, -80);
+
+    v->scrollToPosition(std::nullopt, 0.0, 1000);  // a touch while it moves only stops it
+    loop.advanceBy(100);
+    down(100, 140);
+    EXPECT_FALSE(b->isPressed());
+    up(100, 140);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(v->isMoving());
 }
 
 struct AxisCase {
