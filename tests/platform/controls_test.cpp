@@ -342,7 +342,7 @@ TEST_F(ControlsTest, CheckBoxTogglesOnATapOnly) {
 // --------------------------------------------------------------------------------------
 // Table view
 
-struct TableFixture : ControlsTest {
+struct ControlsTableTest : ControlsTest {
     std::vector<std::pair<RowTouchEvent::Phase, int>> events;
     std::vector<int> rendered;
 
@@ -371,7 +371,7 @@ struct TableFixture : ControlsTest {
 
 using Phase = RowTouchEvent::Phase;
 
-TEST_F(TableFixture, RowPressShowsItsOverColourAndReleasesOnTheRow) {
+TEST_F(ControlsTableTest, RowPressShowsItsOverColourAndReleasesOnTheRow) {
     auto t = makeTable(false);
     EXPECT_EQ(t->numRows(), 10u);
     EXPECT_EQ(rendered, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
@@ -384,7 +384,7 @@ TEST_F(TableFixture, RowPressShowsItsOverColourAndReleasesOnTheRow) {
     EXPECT_EQ(events, (std::vector<std::pair<Phase, int>>{{Phase::Press, 3}, {Phase::Release, 3}}));
 }
 
-TEST_F(TableFixture, ScrollingTheListCancelsThePressedRow) {
+TEST_F(ControlsTableTest, ScrollingTheListCancelsThePressedRow) {
     auto t = makeTable(false);
     drag({100, 300}, {100, 100}, 10, 10, 200);
     EXPECT_EQ(events, (std::vector<std::pair<Phase, int>>{{Phase::Press, 4}, {Phase::Cancelled, 4}}));
@@ -397,7 +397,7 @@ TEST_F(TableFixture, ScrollingTheListCancelsThePressedRow) {
     EXPECT_EQ(events, (std::vector<std::pair<Phase, int>>{{Phase::Press, 6}, {Phase::Release, 6}}));
 }
 
-TEST_F(TableFixture, TouchOnAFlingingListStopsItWithoutPressingARow) {
+TEST_F(ControlsTableTest, TouchOnAFlingingListStopsItWithoutPressingARow) {
     auto t = makeTable(false, 30);
     drag({100, 350}, {100, 150}, 10, 10);  // a fling
     events.clear();
@@ -412,7 +412,7 @@ TEST_F(TableFixture, TouchOnAFlingingListStopsItWithoutPressingARow) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(TableFixture, LockedListDoesNotScrollAndCancelsWhenTheFingerLeavesTheRow) {
+TEST_F(ControlsTableTest, LockedListDoesNotScrollAndCancelsWhenTheFingerLeavesTheRow) {
     auto t = makeTable(true, 7);
     drag({100, 300}, {100, 100}, 10, 10, 200);
     EXPECT_EQ(t->scroller().contentPosition().y, 0);
@@ -423,7 +423,7 @@ TEST_F(TableFixture, LockedListDoesNotScrollAndCancelsWhenTheFingerLeavesTheRow)
     EXPECT_EQ(events, (std::vector<std::pair<Phase, int>>{{Phase::Press, 1}, {Phase::Release, 1}}));
 }
 
-TEST_F(TableFixture, RowsCanBeDeletedFromARowEvent) {
+TEST_F(ControlsTableTest, RowsCanBeDeletedFromARowEvent) {
     TableViewPtr t;
     TableViewOptions o;
     o.width = 400;
@@ -450,7 +450,7 @@ TEST_F(TableFixture, RowsCanBeDeletedFromARowEvent) {
 // --------------------------------------------------------------------------------------
 // Picker wheel
 
-struct PickerFixture : ControlsTest {
+struct ControlsPickerTest : ControlsTest {
     int selections = 0;
     PickerWheelPtr makePicker() {
         PickerWheelOptions o;
@@ -479,13 +479,13 @@ struct PickerFixture : ControlsTest {
     }
 };
 
-TEST_F(PickerFixture, StartsOnTheGivenRows) {
+TEST_F(ControlsPickerTest, StartsOnTheGivenRows) {
     auto p = makePicker();
     EXPECT_EQ(p->height(), 5 * 64);
     EXPECT_EQ(labels(*p), (std::vector<std::string>{"23#23", "December#12", "2026#1"}));
 }
 
-TEST_F(PickerFixture, DragSpinsAColumnAndItSnapsToTheBand) {
+TEST_F(ControlsPickerTest, DragSpinsAColumnAndItSnapsToTheBand) {
     auto p = makePicker();
     // Day column (x 0 .. 60): two rows up, with a little slack, then a rest.
     drag({30, 200}, {30, 200 - 2 * 64 - 20}, 10, 10, 200);
@@ -507,7 +507,7 @@ TEST_F(PickerFixture, DragSpinsAColumnAndItSnapsToTheBand) {
     EXPECT_EQ(selections, 3);
 }
 
-TEST_F(PickerFixture, ASpinCaughtBeforeItRestsIsReportedOnceAtRest) {
+TEST_F(ControlsPickerTest, ASpinCaughtBeforeItRestsIsReportedOnceAtRest) {
     auto p = makePicker();
     drag({30, 200}, {30, 200 - 2 * 64}, 10, 10, 200);
     loop.advanceBy(50);  // still turning to row 25: caught and turned one row further
@@ -524,7 +524,7 @@ TEST_F(PickerFixture, ASpinCaughtBeforeItRestsIsReportedOnceAtRest) {
     EXPECT_EQ(selections, 1);
 }
 
-TEST_F(PickerFixture, SelectValuePicksARowAndIgnoresOnesOutOfRange) {
+TEST_F(ControlsPickerTest, SelectValuePicksARowAndIgnoresOnesOutOfRange) {
     auto p = makePicker();
     p->selectValue(1, 5);
     p->selectValue(2, 3, true);
