@@ -20,10 +20,11 @@ namespace sw {
 
 namespace {
 
-// Text is laid out against a paint device of 72 dpi so that a point is one content unit:
-// QFont's fractional sizes exist only in points, and fixing the device keeps measurement
-// independent of the screen. Painting draws the same QTextLayout objects, so a text is drawn
-// exactly where it was measured, whatever the painter's device.
+// Qt's font engines work at whole pixel sizes. A text of a fractional size is laid out at the
+// nearest whole size and scaled by the small remaining factor, in measuring and in painting
+// alike, so that its size is proportional to the size asked for and it is drawn exactly where
+// it was measured. The layout device fixes the resolution (72 dpi) so that nothing depends on
+// the screen.
 const QImage& layoutDevice() {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -34,16 +35,20 @@ const QImage& layoutDevice() {
     return device;
 }
 
+int layoutPixelSize(double fontSize) { return std::max(1, int(std::lround(fontSize))); }
+
 QColor toQColor(const Color& c, double extraAlpha = 1) {
     auto clamp = [](double v) { return std::clamp(v, 0.0, 1.0); };
     return QColor::fromRgbF(float(clamp(c.r)), float(clamp(c.g)), float(clamp(c.b)),
                             float(clamp(c.a * extraAlpha)));
 }
 
-// One laid-out text: its lines positioned in the text's local frame (top-left origin),
-// already aligned, and the number of lines that fit a fixed box.
+// One laid-out text: its lines positioned in layout units (top-left origin), already
+// aligned, the factor from layout units to content units, the number of lines that fit a
+// fixed box, and the size in content units.
 struct LaidOutText {
     QTextLayout layout;
+    double scale = 1;
     int visibleLines = 0;
     Size size;
 };
@@ -74,6 +79,11 @@ std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& 
     qtext.replace(QLatin1Char('\n'), QChar::LineSeparator);
     out->layout.setText(qtext);
     out->layout.setFont(QFont(QtGraphics::font(fontName, fontSize), &layoutDevice()));
+    const double k = fontSize > 0 ? fontSize / layoutPixelSize(fontSize) : 1;
+    out->scale = k;
+    const double contentWrapWidth = wrapWidth, contentBoxHeight = boxHeight;
+    wrapWidth /= k;
+    boxHeight /= k;
     out->layout.setCacheEnabled(true);
     QTextOption option;
     const bool wrap = wrapWidth > 0;
@@ -100,7 +110,7 @@ std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& 
 
     const double width = wrap ? wrapWidth : widest;
     const bool boxed = wrap && boxHeight > 0;
-    out->size = {width, boxed ? boxHeight : y};
+    out->size = {wrap ? contentWrapWidth : width * k, boxed ? contentBoxHeight : y * k};
     out->visibleLines = out->layout.lineCount();
     for (int i = 0; i < out->layout.lineCount(); ++i) {
         QTextLine line = out->layout.lineAt(i);
@@ -210,12 +220,14 @@ struct QtGraphics::Impl {
         if (file.empty()) return {};
         const Size natural = imageSize(file);
         if (natural.width <= 0 || natural.height <= 0) return {};
-        // The decoded size: the natural size, or smaller in both directions when the picture
-        // is shown smaller, keeping its proportions within maxPixels.
+        // The decoded size: the natural size, or the largest size of the same proportions
+        // that fits maxPixels when the picture is larger.
         QSize target(int(natural.width), int(natural.height));
         if (maxPixels.isValid() && (maxPixels.width() < target.width() || maxPixels.height() < target.height())) {
-            target = QSize(std::max(1, std::min(maxPixels.width(), target.width())),
-                           std::max(1, std::min(maxPixels.height(), target.height())));
+            const double f = std::min(double(maxPixels.width()) / target.width(),
+                                      double(maxPixels.height()) / target.height());
+            target = QSize(std::max(1, int(std::lround(target.width() * f))),
+                           std::max(1, int(std::lround(target.height() * f))));
         }
         const std::string key = std::to_string(int(folder)) + ':' + path + '@' +
                                 std::to_string(target.width()) + 'x' + std::to_string(target.height());
@@ -302,14 +314,25 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
     painter.setOpacity(opacity);
     if (auto* rect = dynamic_cast<const Rectangle*>(&object)) {
         const QRectF box(0, 0, rect->width(), rect->height());
-        if (rect->fill.a > 0) painter.fillRect(box, toQColor(rect->fill));
-        if (rect->stroke && rect->strokeWidth > 0 && rect->stroke->a > 0) {
+        const double radius = std::min(rect->cornerRadius, std::min(box.width(), box.height()) / 2);
+        const bool stroked = rect->stroke && rect->strokeWidth > 0 && rect->stroke->a > 0;
+        if (radius <= 0) {
+            if (rect->fill.a > 0) painter.fillRect(box, toQColor(rect->fill));
+        } else if (rect->fill.a > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(toQColor(rect->fill));
+            painter.drawRoundedRect(box, radius, radius);
+        }
+        if (stroked) {
             QPen pen(toQColor(*rect->stroke));
             pen.setWidthF(rect->strokeWidth);
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(box);
+            if (radius > 0)
+                painter.drawRoundedRect(box, radius, radius);
+            else
+                painter.drawRect(box);
         }
     } else if (auto* image = dynamic_cast<const Image*>(&object)) {
         paintImage(painter, *image, frame);
@@ -325,8 +348,10 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
     const double shownW = w * axisScale(frame.m11(), frame.m12());
     const double shownH = h * axisScale(frame.m21(), frame.m22());
     if (shownW < 0.5 || shownH < 0.5) return;
-    const double stepX = decodeStep(shownW / w), stepY = decodeStep(shownH / h);
-    QSize maxPixels(std::max(1, int(std::ceil(w * stepX))), std::max(1, int(std::ceil(h * stepY))));
+    // One factor for both axes, the larger one, so that no axis is drawn from fewer pixels
+    // than it shows (a picture stretched on one axis only keeps its full width).
+    const double step = decodeStep(std::max(shownW / w, shownH / h));
+    QSize maxPixels(std::max(1, int(std::ceil(w * step))), std::max(1, int(std::ceil(h * step))));
     QImage picture = this->picture(image.folder(), image.path(), maxPixels);
     if (picture.isNull()) return;
     painter.drawImage(QRectF(0, 0, w, h), picture, QRectF(picture.rect()));
@@ -337,10 +362,11 @@ void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, double opa
                                          text.boxHeight(), text.align());
     if (laid.visibleLines == 0) return;
     const bool boxed = text.wrapWidth() > 0 && text.boxHeight() > 0;
-    if (boxed) {
-        painter.save();
-        painter.setClipRect(QRectF(0, 0, laid.size.width, laid.size.height), Qt::IntersectClip);
-    }
+    const bool scaled = laid.scale != 1;
+    if (boxed || scaled) painter.save();
+    if (boxed) painter.setClipRect(QRectF(0, 0, laid.size.width, laid.size.height), Qt::IntersectClip);
+    if (scaled) painter.scale(laid.scale, laid.scale);
+    const double unit = 1 / laid.scale;  // one content unit in layout units
     auto drawCopy = [&](const Color& color, QPointF offset) {
         if (color.a <= 0) return;
         painter.setPen(toQColor(color));
@@ -348,11 +374,11 @@ void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, double opa
     };
     painter.setOpacity(opacity);
     if (text.isEmbossed()) {
-        drawCopy(text.shadow, QPointF(-1, -1));
-        drawCopy(text.highlight, QPointF(1, 1));
+        drawCopy(text.shadow, QPointF(-unit, -unit));
+        drawCopy(text.highlight, QPointF(unit, unit));
     }
     drawCopy(text.fill, QPointF(0, 0));
-    if (boxed) painter.restore();
+    if (boxed || scaled) painter.restore();
 }
 
 QtGraphics::QtGraphics(const Files& files, std::size_t cacheBytes)
@@ -384,8 +410,7 @@ QFont QtGraphics::font(const std::string& name, double pixelSize) {
     f.setStyle(QFont::StyleNormal);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
-    // Layout happens at 72 dpi (see layoutDevice), where a point is one unit.
-    f.setPointSizeF(pixelSize > 0 ? pixelSize : 1);
+    f.setPixelSize(layoutPixelSize(pixelSize));
     return f;
 }
 

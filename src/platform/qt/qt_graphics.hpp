@@ -32,8 +32,8 @@ public:
     Size measureText(const std::string& text, const std::string& font, double fontSize,
                      double wrapWidth, double boxHeight) override;
 
-    // A decoded picture, scaled (smoothly, once, then cached) to at most maxPixels on each
-    // side when the picture is larger; null image when unreadable.
+    // A decoded picture, scaled (smoothly, once, then cached) to the largest size of its own
+    // proportions within maxPixels when it is larger; null image when unreadable.
     QImage picture(Folder folder, const std::string& path, QSize maxPixels = QSize());
     std::size_t cacheBytesUsed() const;
 
