@@ -1,0 +1,90 @@
+#pragma once
+// The desktop window's canvas: a QWidget that paints the display graph at the display's
+// refresh rate, advances the event loop to real time once per frame, and turns desktop
+// input into the stage's input:
+//   - the mouse is one finger (touch id 0); taps come from the stage;
+//   - a touch screen gives real multi-touch (synthesized mouse events are dropped);
+//   - Ctrl + wheel and touchpad pinches give a two-finger pinch around the pointer
+//     (touch ids 1 and 2 moving apart or together);
+//   - Escape is the back key ("back", down and up); Ctrl+R swaps the window's width and
+//     height;
+//   - a size change is an orientation change when the logical screen turns: 720 x 1280,
+//     or 1280 x 720 while the window is wider than tall, stretched on each axis.
+// Native widgets (text inputs, web pages) are children of the canvas, placed from content
+// units through toWidget() and re-placed after every size change.
+
+#include <QTimer>
+#include <QTouchEvent>
+#include <QWidget>
+#include <map>
+
+#include "platform/event_loop.hpp"
+#include "platform/qt/qt_graphics.hpp"
+#include "platform/stage.hpp"
+
+namespace sw {
+
+class DesktopCanvas : public QWidget {
+public:
+    // now gives the loop's real time in ms (the clock's monotonic time).
+    DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics, std::function<Millis()> now);
+    ~DesktopCanvas() override;
+
+    // The logical screen for a window size: portrait 720 x 1280 unless wider than tall.
+    static QSizeF logicalSizeFor(QSize window);
+
+    // Content units -> widget pixels and back.
+    QRect toWidget(const Bounds& frame) const;
+    QPointF toContent(QPointF widgetPoint) const;
+    double pixelsPerUnitY() const;
+
+    // Called after every change of the widget's size (overlays re-place themselves).
+    Connection addGeometryListener(std::function<void()> listener);
+
+    // Runs everything due up to now (timers, tweens, posted tasks).
+    void advance();
+    void startFrames();
+    void stopFrames();
+    int frameIntervalMs() const { return frameTimer_.interval(); }
+    long framesPainted() const { return framesPainted_; }
+
+    // Swaps the window's width and height (Ctrl+R).
+    void turn();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void touch(int id, TouchPhase phase, QPointF widgetPoint);
+    void pinchStep(QPointF widgetPoint, double factor);
+    void endPinch();
+    void handleTouch(QTouchEvent* event);
+    void syncLogicalSize();
+
+    EventLoop& loop_;
+    Stage& stage_;
+    QtGraphics& graphics_;
+    std::function<Millis()> now_;
+    QTimer frameTimer_;
+    long framesPainted_ = 0;
+    bool mouseDown_ = false;
+    std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
+    // Pinch: two fingers around a centre, half a distance apart (content units).
+    bool pinching_ = false;
+    QPointF pinchCentre_;
+    double pinchHalf_ = 0;
+    QTimer pinchEnd_;
+    std::uint64_t nextListenerId_ = 1;
+    std::map<std::uint64_t, std::function<void()>> geometryListeners_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace sw

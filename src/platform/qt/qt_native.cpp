@@ -1,0 +1,334 @@
+#include "platform/qt/qt_native.hpp"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "platform/qt/qt_mail.hpp"
+
+namespace sw {
+
+// ---------------------------------------------------------------------------------------
+// Alerts
+
+QtAlerts::QtAlerts(EventLoop& loop, QWidget* parent) : loop_(loop), parent_(parent) {}
+
+QtAlerts::~QtAlerts() {
+    for (auto& [id, box] : boxes_)
+        if (box) {
+            box->disconnect();
+            delete box.data();
+        }
+}
+
+int QtAlerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                   std::function<void(int buttonIndex)> onComplete) {
+    const int id = nextId_++;
+    auto* box = new QMessageBox(parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(title));
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(message));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::NoIcon);
+    std::vector<std::string> labels = buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
+    std::vector<QAbstractButton*> made;
+    for (const auto& label : labels)
+        made.push_back(box->addButton(QString::fromStdString(label), QMessageBox::AcceptRole));
+    // An alert is answered by one of its buttons: with several, Escape and the close button do
+    // nothing (no escape button); with one, Escape presses it.
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [this, id, made, onComplete](QAbstractButton* clicked) {
+                         boxes_.erase(id);
+                         int index = 0;
+                         for (std::size_t i = 0; i < made.size(); ++i)
+                             if (made[i] == clicked) index = static_cast<int>(i) + 1;
+                         if (index > 0 && onComplete) loop_.post([onComplete, index] { onComplete(index); });
+                     });
+    boxes_[id] = box;
+    box->open();  // window-modal, no nested event loop
+    return id;
+}
+
+void QtAlerts::cancel(int id) {
+    auto it = boxes_.find(id);
+    if (it == boxes_.end()) return;
+    QPointer<QMessageBox> box = it->second;
+    boxes_.erase(it);
+    if (box) {
+        box->disconnect();
+        box->close();
+    }
+}
+
+std::vector<QMessageBox*> QtAlerts::openBoxes() const {
+    std::vector<QMessageBox*> out;
+    for (auto& [id, box] : boxes_)
+        if (box) out.push_back(box.data());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Text inputs
+
+namespace {
+
+class FocusWatcher : public QObject {
+public:
+    explicit FocusWatcher(std::function<void(bool)> onFocus) : onFocus_(std::move(onFocus)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) onFocus_(true);
+        if (event->type() == QEvent::FocusOut) onFocus_(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> onFocus_;
+};
+
+}  // namespace
+
+struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
+    EventLoop& loop;
+    DesktopCanvas& canvas;
+    TextInputKind kind;
+    Bounds frame;
+    double fontSize = 0;
+    QPointer<QLineEdit> line;
+    QPointer<QPlainTextEdit> multi;
+    std::unique_ptr<FocusWatcher> watcher;
+    std::function<void(const TextInputEvent&)> listener;
+    std::string lastText;
+    bool removed = false;
+    bool settingText = false;
+
+    Input(EventLoop& l, DesktopCanvas& c, TextInputKind k, Bounds f) : loop(l), canvas(c), kind(k), frame(f) {}
+    ~Input() override { remove(); }
+
+    QWidget* widget() const {
+        if (line) return line.data();
+        if (multi) return multi.data();
+        return nullptr;
+    }
+
+    void build() {
+        std::weak_ptr<Input> self = weak_from_this();
+        if (kind == TextInputKind::MultiLine) {
+            multi = new QPlainTextEdit(&canvas);
+            QObject::connect(multi, &QPlainTextEdit::textChanged, multi, [self] {
+                if (auto s = self.lock(); s && !s->settingText) s->post(TextInputEvent::Phase::Editing);
+            });
+        } else {
+            line = new QLineEdit(&canvas);
+            if (kind == TextInputKind::Numeric)
+                line->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhDialableCharactersOnly);
+            QObject::connect(line, &QLineEdit::textEdited, line, [self](const QString&) {
+                if (auto s = self.lock()) s->post(TextInputEvent::Phase::Editing);
+            });
+            QObject::connect(line, &QLineEdit::returnPressed, line, [self] {
+                if (auto s = self.lock()) s->post(TextInputEvent::Phase::Submitted);
+            });
+        }
+        watcher = std::make_unique<FocusWatcher>([self](bool in) {
+            if (auto s = self.lock()) s->post(in ? TextInputEvent::Phase::Began : TextInputEvent::Phase::Ended);
+        });
+        widget()->installEventFilter(watcher.get());
+        place();
+        widget()->show();
+    }
+
+    void place() {
+        QWidget* w = widget();
+        if (!w) return;
+        w->setGeometry(canvas.toWidget(frame));
+        if (fontSize > 0) {
+            QFont f = w->font();
+            f.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize * canvas.pixelsPerUnitY()))));
+            w->setFont(f);
+        }
+    }
+
+    void post(TextInputEvent::Phase phase) {
+        TextInputEvent event;
+        event.phase = phase;
+        event.text = text();
+        std::weak_ptr<Input> self = weak_from_this();
+        loop.post([self, event] {
+            auto s = self.lock();
+            if (s && !s->removed && s->listener) s->listener(event);
+        });
+    }
+
+    std::string text() const override {
+        if (line) return line->text().toStdString();
+        if (multi) return multi->toPlainText().toStdString();
+        return lastText;
+    }
+    void setText(const std::string& text) override {
+        lastText = text;
+        settingText = true;
+        if (line) line->setText(QString::fromStdString(text));
+        if (multi) multi->setPlainText(QString::fromStdString(text));
+        settingText = false;
+    }
+    void setFrame(Bounds f) override {
+        frame = f;
+        place();
+    }
+    void setPlaceholder(const std::string& text) override {
+        if (line) line->setPlaceholderText(QString::fromStdString(text));
+        if (multi) multi->setPlaceholderText(QString::fromStdString(text));
+    }
+    void setFontSize(double contentUnits) override {
+        fontSize = contentUnits;
+        place();
+    }
+    void setListener(std::function<void(const TextInputEvent&)> l) override { listener = std::move(l); }
+    void focus() override {
+        if (QWidget* w = widget()) w->setFocus(Qt::OtherFocusReason);
+    }
+    void remove() override {
+        if (removed) return;
+        lastText = text();
+        removed = true;
+        listener = nullptr;
+        if (QWidget* w = widget()) {
+            w->removeEventFilter(watcher.get());
+            w->disconnect();
+            w->hide();
+            w->deleteLater();
+        }
+        line.clear();
+        multi.clear();
+    }
+};
+
+QtTextInputs::QtTextInputs(EventLoop& loop, DesktopCanvas& canvas) : loop_(loop), canvas_(canvas) {
+    geometry_ = canvas_.addGeometryListener([this] {
+        for (auto& weak : inputs_)
+            if (auto input = weak.lock()) input->place();
+    });
+}
+
+QtTextInputs::~QtTextInputs() { geometry_.disconnect(); }
+
+std::shared_ptr<TextInput> QtTextInputs::create(TextInputKind kind, Bounds frame) {
+    auto input = std::make_shared<Input>(loop_, canvas_, kind, frame);
+    input->build();
+    std::erase_if(inputs_, [](const std::weak_ptr<Input>& w) { return w.expired(); });
+    inputs_.push_back(input);
+    return input;
+}
+
+void QtTextInputs::clearFocus() {
+    for (auto& weak : inputs_)
+        if (auto input = weak.lock())
+            if (QWidget* w = input->widget(); w && w->hasFocus()) w->clearFocus();
+    canvas_.setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------
+// Web view
+
+struct QtWebView::Page : WebPage {
+    DesktopCanvas& canvas;
+    QPointer<QTextBrowser> browser;
+    Bounds frame;
+    explicit Page(DesktopCanvas& c) : canvas(c) {}
+    ~Page() override { remove(); }
+    void place() {
+        if (browser) browser->setGeometry(canvas.toWidget(frame));
+    }
+    void setFrame(Bounds f) override {
+        frame = f;
+        place();
+    }
+    void remove() override {
+        if (!browser) return;
+        browser->disconnect();
+        browser->hide();
+        browser->deleteLater();
+        browser.clear();
+    }
+};
+
+QtWebView::QtWebView(EventLoop& loop, DesktopCanvas& canvas, const Files& files,
+                     std::function<bool(const std::string& url)> openExternal)
+    : loop_(loop), canvas_(canvas), files_(files),
+      openExternal_(openExternal ? std::move(openExternal) : std::function<bool(const std::string&)>(openWithDesktop)) {
+    geometry_ = canvas_.addGeometryListener([this] {
+        for (auto& weak : pages_)
+            if (auto page = weak.lock()) page->place();
+    });
+}
+
+QtWebView::~QtWebView() { geometry_.disconnect(); }
+
+std::shared_ptr<WebPage> QtWebView::open(Bounds frame, const std::string& resourcePath,
+                                         std::function<void(const std::string& error)> onError) {
+    auto page = std::make_shared<Page>(canvas_);
+    page->frame = frame;
+    page->browser = new QTextBrowser(&canvas_);
+    QTextBrowser* browser = page->browser;
+    browser->setOpenLinks(false);  // every link is judged below
+    browser->setFrameShape(QFrame::NoFrame);
+
+    const QString root = QDir(QString::fromStdString(files_.folderPath(Folder::Resources))).canonicalPath();
+    std::weak_ptr<Page> weak = page;
+    auto fail = [this, weak, onError](const std::string& error) {
+        if (!onError) return;
+        loop_.post([weak, onError, error] {
+            if (!weak.expired()) onError(error);
+        });
+    };
+    // A local page that exists inside the resources folder.
+    auto localPage = [root](const QUrl& url) -> bool {
+        const QFileInfo info(url.toLocalFile());
+        if (!info.isFile() || !info.isReadable()) return false;
+        const QString path = info.canonicalFilePath();
+        return !root.isEmpty() && path.startsWith(root + "/");
+    };
+
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [this, browser, localPage, fail](const QUrl& link) {
+        if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+            browser->scrollToAnchor(link.fragment());
+            return;
+        }
+        const QUrl target = browser->source().resolved(link);
+        if (target.isLocalFile()) {
+            if (localPage(target)) {
+                browser->setSource(target);
+            } else {
+                fail("The page could not be opened: " + link.toString().toStdString());
+            }
+            return;
+        }
+        const QString scheme = target.scheme();
+        if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+            if (!openExternal_(target.toEncoded().toStdString()))
+                fail("The link could not be opened: " + target.toString().toStdString());
+        }
+    });
+
+    const std::string abs = files_.absolutePath(Folder::Resources, resourcePath);
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(abs));
+    if (abs.empty() || !localPage(url)) {
+        fail("The page could not be opened: " + resourcePath);
+    } else {
+        browser->setSource(url);
+    }
+    page->place();
+    browser->show();
+    std::erase_if(pages_, [](const std::weak_ptr<Page>& w) { return w.expired(); });
+    pages_.push_back(page);
+    return page;
+}
+
+}  // namespace sw
