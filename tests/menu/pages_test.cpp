@@ -1,0 +1,231 @@
+// The page viewer and the settings screen, opened from the menu's side panel.
+#include "menu/geoUstawienia.hpp"
+
+#include "frame/layout.hpp"
+#include "menu_fixture.hpp"
+
+using namespace menu_test;
+using sw::Json;
+
+namespace {
+
+void openRow(MenuApp& m, int row) {
+    m->tapName("menu.headerButton");
+    m->wait(100);
+    m->tapName("menu.row." + std::to_string(row));
+    m->wait(1000);
+}
+
+std::vector<std::shared_ptr<sw::HeadlessWebView::Page>> pages(MenuApp& m) { return m->headless().webView().live(); }
+
+bool isOn(MenuApp& m, const std::string& id) {
+    auto* s = m->namedAs<sw::Switch>("settings.radio." + id);
+    if (!s) throw std::runtime_error("no radio " + id);
+    return s->isOn();
+}
+
+Json settingsFile(MenuApp& m) {
+    auto text = m->document("ustawienia.json");
+    return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+}  // namespace
+
+TEST(MenuPages, PanelRowsOpenTheLanguagesPageUnderItsTitle) {
+    struct Case {
+        const char* lang;
+        int row;
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"pl", 2, "oStenwaldu/stenwald.html", "O stenwaldu"}, {"en", 2, "oStenwaldu/stenwald_en.html", "About stenwaldu"},
+        {"pl", 6, "oAplikacji/index.html", "O aplikacji"},    {"en", 6, "oAplikacji/index_en.html", "About application"},
+        {"pl", 7, "pomoc/index.html", "Pomoc"},                {"en", 7, "pomoc/index_en.html", "Help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " row " + std::to_string(c.row));
+        MenuApp m(inLanguage(c.lang));
+        openRow(m, c.row);
+        ASSERT_EQ(m->screen(), "geoPrzegladarkaWWW");
+        EXPECT_EQ(m->platform().screens->currentParams()["kolorOkna"], (Json{0.325, 0.48, 0.039}));
+        EXPECT_EQ(m->stage().background(), (sw::Color{0.325, 0.48, 0.039, 1}));
+        EXPECT_EQ(m.text("www.title").text(), c.title);
+        ASSERT_EQ(pages(m).size(), 1u);
+        EXPECT_EQ(pages(m)[0]->path, c.path);
+        auto f = pages(m)[0]->frame;
+        EXPECT_NEAR(f.top, kHeaderBarH, 1e-6) << "right under the header";
+        EXPECT_NEAR(f.left, 0, 1e-6);
+        EXPECT_NEAR(f.right, 720, 1e-6);
+        EXPECT_NEAR(f.bottom, 1280, 1e-6);
+        EXPECT_TRUE(m->openAlerts().empty());
+    }
+}
+
+TEST(MenuPages, ATurnLeavesOneWebViewSizedForTheNewOrientationAndBackGoesToTheMenu) {
+    MenuApp m;
+    openRow(m, 7);
+    m->toLandscape();
+    m->wait(100);
+    ASSERT_EQ(pages(m).size(), 1u);
+    const double headerH = kHeaderBarH * (640 / kHeaderBarW);  // scaled to half the width, then stretched
+    auto f = pages(m)[0]->frame;
+    EXPECT_NEAR(f.top, headerH, 1e-6);
+    EXPECT_NEAR(f.right, 1280, 1e-6);
+    EXPECT_NEAR(f.bottom, 720, 1e-6);
+    auto header = m.object("www.header").contentBounds();
+    EXPECT_NEAR(header.left, 0, 1e-6);
+    EXPECT_NEAR(header.right, 1280, 1e-6);
+    EXPECT_NEAR(header.bottom - header.top, headerH, 1e-6);
+    auto back = m.object("www.back").contentBounds();
+    EXPECT_NEAR(back.bottom - back.top, headerH, 1e-6) << "back icon as high as the header";
+
+    m->back();
+    m->wait(1000);
+    EXPECT_EQ(m->screen(), "menu");
+    EXPECT_TRUE(pages(m).empty()) << "the web view went with the page viewer";
+}
+
+TEST(MenuPages, APageThatCannotBeLoadedGivesAnErrorAlertAndTheScreenStays) {
+    MenuApp m;
+    m->platform().screens->gotoScreen(
+        "geoPrzegladarkaWWW",
+        {"crossFade", 0, Json{{"kolorOkna", {0.325, 0.48, 0.039}}, {"nazwaOkna", "Pomoc"}, {"adresWWW", "pomoc/brak.html"}}});
+    m->wait(100);
+    ASSERT_EQ(m->openAlerts().size(), 1u);
+    EXPECT_EQ(m->openAlerts()[0].title, "Error!");
+    EXPECT_EQ(m->openAlerts()[0].message, "File not found: pomoc/brak.html") << "the web view's own error text";
+    EXPECT_EQ(m->openAlerts()[0].buttons, std::vector<std::string>{"OK"});
+    m->alert(1);
+    m->wait(100);
+    EXPECT_EQ(m->screen(), "geoPrzegladarkaWWW");
+}
+
+TEST(MenuSettings, RadioButtonsStartFromTheSettings) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+        const char* language;
+        const char* animation;
+    } cases[] = {
+        {"no file: the default text", std::nullopt, "pl", "zoom"},
+        {"English, flip named but no time", R"({"language":"en","AnimationTime":0,"AnimationType":"flipFadeOutIn"})", "en", "off"},
+        {"flip", R"({"language":"pl","AnimationTime":400,"AnimationType":"flipFadeOutIn"})", "pl", "flip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options o;
+        o.settings = c.file;
+        MenuApp m(o);
+        openRow(m, 5);
+        ASSERT_EQ(m->screen(), "geoUstawienia");
+        for (const char* id : {"pl", "en"}) EXPECT_EQ(isOn(m, id), std::string(id) == c.language) << id;
+        for (const char* id : {"off", "zoom", "flip"}) EXPECT_EQ(isOn(m, id), std::string(id) == c.animation) << id;
+        EXPECT_EQ(m->stage().background(), stenwald::globals.kolorCentrum);
+    }
+}
+
+TEST(MenuSettings, SaveWritesTheChoiceKeepsOtherKeysAndAppliesAtOnce) {
+    MenuApp m(withSettings(R"({"language":"pl","AnimationTime":0,"AnimationType":"zoomInOutFade","fontScale":2})"));
+    openRow(m, 5);
+    m->tapName("settings.radio.en");
+    m->tapName("settings.radio.flip");
+    EXPECT_FALSE(isOn(m, "pl"));
+    EXPECT_FALSE(isOn(m, "off"));
+    m->tapName("settings.save");
+    EXPECT_EQ(settingsFile(m), (Json{{"language", "en"}, {"AnimationTime", 400}, {"AnimationType", "flipFadeOutIn"}, {"fontScale", 2}}));
+    EXPECT_EQ(stenwald::globals.language, "en");
+    EXPECT_EQ(stenwald::globals.AnimationTime, 400);
+    EXPECT_EQ(stenwald::globals.AnimationType, "flipFadeOutIn");
+    EXPECT_EQ(stenwald::globals.efekt2.effect, "flipFadeOutIn");
+    EXPECT_EQ(stenwald::globals.efekt2.time, 400);
+
+    // The way back already uses the new transition, and the menu is built in English.
+    EXPECT_TRUE(m->platform().screens->inTransition());
+    m->wait(399);
+    EXPECT_TRUE(m->platform().screens->inTransition());
+    m->wait(2);
+    EXPECT_EQ(m->screen(), "menu");
+    EXPECT_EQ(m.text("label.geoPraktyczne").text(), "PRACTICAL ");
+}
+
+TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+    } cases[] = {{"no file", std::nullopt}, {"a damaged file", std::string("{\"language\":")}, {"an empty file", std::string()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options o;
+        o.settings = c.file;
+        MenuApp m(o);
+        openRow(m, 5);
+        m->tapName("settings.radio.en");
+        m->tapName("settings.radio.off");
+        m->tapName("settings.save");
+        EXPECT_EQ(settingsFile(m), (Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}));
+        m->wait(1000);
+        EXPECT_EQ(m->screen(), "menu");
+    }
+}
+
+TEST(MenuSettings, LeavingWithoutSaveChangesNothing) {
+    enum class Way { BackIcon, HeaderBar, BackKey };
+    for (Way way : {Way::BackIcon, Way::HeaderBar, Way::BackKey}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        const std::string file = R"({"language":"pl","AnimationTime":0,"AnimationType":"zoomInOutFade"})";
+        MenuApp m(withSettings(file));
+        openRow(m, 5);
+        m->tapName("settings.radio.en");
+        m->tapName("settings.radio.flip");
+        switch (way) {
+            case Way::BackIcon: m->tapName("settings.back"); break;
+            case Way::HeaderBar: m->tapName("settings.title"); break;
+            case Way::BackKey: m->back(); break;
+        }
+        m->wait(1000);
+        EXPECT_EQ(m->screen(), "menu");
+        EXPECT_EQ(m->document("ustawienia.json"), file);
+        EXPECT_EQ(stenwald::globals.language, "pl");
+        EXPECT_EQ(stenwald::globals.AnimationType, "zoomInOutFade");
+        EXPECT_EQ(m.text("label.geoPraktyczne").text(), "Informacje ");
+    }
+}
+
+TEST(MenuSettings, BarsSpanTheScreenAndControlsStackBelowTheHeaderInBothOrientations) {
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        MenuApp m;
+        openRow(m, 5);
+        if (landscape) {
+            m->toLandscape();
+            m->wait(100);
+        }
+        const double W = m->stage().contentWidth(), H = m->stage().contentHeight();
+        const double barH = kHeaderBarH * (landscape ? W / 2 : W) / kHeaderBarW;
+        auto header = m.object("settings.header").contentBounds();
+        auto save = m.object("settings.save").contentBounds();
+        EXPECT_NEAR(header.left, 0, 1e-6);
+        EXPECT_NEAR(header.top, 0, 1e-6);
+        EXPECT_NEAR(header.right, W, 1e-6);
+        EXPECT_NEAR(header.bottom, barH, 1e-6);
+        EXPECT_NEAR(save.left, 0, 1e-6);
+        EXPECT_NEAR(save.right, W, 1e-6);
+        EXPECT_NEAR(save.bottom, H, 1e-6);
+        EXPECT_NEAR(save.top, H - barH, 1e-6);
+        // Each control lies below the one before it, the labels start at x = 30.
+        double y = header.bottom;
+        for (const char* name : {"settings.label.language", "settings.radio.pl", "settings.radio.en",
+                                 "settings.label.animation", "settings.radio.off", "settings.radio.zoom",
+                                 "settings.radio.flip"}) {
+            SCOPED_TRACE(name);
+            auto b = m.object(name).contentBounds();
+            EXPECT_GT(b.top, y - 1e-6);
+            y = b.bottom;
+        }
+        EXPECT_NEAR(m.object("settings.label.language").contentBounds().left, 30, 1e-6);
+        auto radio = m.object("settings.radio.en").contentBounds();
+        auto label = m.object("settings.text.en").contentBounds();
+        EXPECT_NEAR(label.left, radio.right, 1e-6) << "label right of its radio";
+        EXPECT_LT(y, save.top) << "everything fits above the Save bar";
+    }
+}
