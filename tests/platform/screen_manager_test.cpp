@@ -14,6 +14,7 @@ struct Probe {
     std::map<std::string, std::function<void()>> actions;  // by "A.didHide" etc.
     std::vector<std::string> destroyed;  // Screen objects destroyed (module state dropped)
     std::map<std::string, int> made;     // factory calls
+    std::string lastStep;                // the last step whose action ran to its end
 };
 
 class ProbeScreen : public Screen {
@@ -40,7 +41,12 @@ private:
         std::string entry = name_ + "." + what;
         if (params.contains("n")) entry += "(" + params["n"].dump() + ")";
         probe_.log.push_back(entry);
-        if (auto it = probe_.actions.find(name_ + "." + what); it != probe_.actions.end()) it->second();
+        if (auto it = probe_.actions.find(name_ + "." + what); it != probe_.actions.end()) {
+            it->second();
+            // Reads this screen's own state after the action: a screen released too early
+            // shows up here as a use after free.
+            probe_.lastStep = name_ + "." + what;
+        }
     }
     std::string name_;
     Probe& probe_;

@@ -256,8 +256,12 @@ TEST_F(StageFixture, BlockedInputAndThrowingListeners) {
     fake.stage.setInputBlocked(true);
     fake.tap(100, 100);
     EXPECT_FALSE(fake.stage.key({"back"}));
-    EXPECT_TRUE(log.empty());
+    fake.touch(TouchPhase::Began, 100, 100);
     fake.stage.setInputBlocked(false);
+    // A touch that began while input was blocked stays ignored to its end.
+    fake.touch(TouchPhase::Moved, 100, 100);
+    fake.touch(TouchPhase::Ended, 100, 100);
+    EXPECT_TRUE(log.empty());
 
     auto thrower = square("thrower", 100, 100, false);
     thrower->addTouchListener([](const TouchEvent&) -> bool { throw std::runtime_error("front failed"); });
