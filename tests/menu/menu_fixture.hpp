@@ -205,6 +205,14 @@ public:
     std::vector<Visit> visits;
 };
 
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A PNG of 50 x 50 as the icon service would send it.
+inline std::string iconBytes() { return fileBytes(resources() + "/09d.png"); }
+
 // A weather reply as the service sends it.
 inline std::string weatherReply(std::int64_t dt, double temp, const std::string& description = "pochmurno",
                                 const std::string& icon = "10d") {

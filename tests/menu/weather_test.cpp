@@ -4,8 +4,6 @@
 #include "menu/weather.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "frame/layout.hpp"
 #include "menu_fixture.hpp"
@@ -18,15 +16,7 @@ namespace {
 constexpr const char* kFailure = "The requested URL could not be retrieved";
 constexpr const char* kNoNetworkPl = "Brak połączenia z internetem";
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// A PNG of 50 x 50 as the icon service would send it.
-std::string iconPng() { return fileBytes(resources() + "/09d.png"); }
+std::string iconPng() { return iconBytes(); }
 
 std::string weatherPrefix() { return std::string(kApiBase) + "/data/2.5/weather"; }
 std::string iconPrefix(const std::string& code) { return std::string(kIconBase) + "/img/w/" + code + ".png"; }
