@@ -212,7 +212,7 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
 void compareTours(Checker& c, const std::string& en, const std::vector<TourPoint>& pl,
                   const std::vector<TourPoint>& eng) {
     if (pl.size() != eng.size()) {
-        c.fault(en, "lists " + std::to_string(eng.size()) + " points, the Polish file " + std::to_string(pl.size()));
+        c.fault(en, "lists " + std::to_string(eng.size()) + " point(s), the Polish file " + std::to_string(pl.size()));
         return;
     }
     for (std::size_t i = 0; i < pl.size(); ++i) {
