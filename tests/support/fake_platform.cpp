@@ -55,7 +55,9 @@ Size FakeGraphics::measureText(const std::string& text, const std::string&, doub
         for (const auto& p : paragraphs) longest = std::max(longest, codePoints(p));
         return {charWidth * static_cast<double>(longest), lineHeight * static_cast<double>(paragraphs.size())};
     }
-    const auto maxChars = static_cast<std::size_t>(wrapWidth / charWidth);
+    // A font size of 0 draws nothing: every paragraph fits on one line.
+    const auto maxChars = charWidth > 0 ? static_cast<std::size_t>(std::min(wrapWidth / charWidth, 1e9))
+                                        : std::size_t(1'000'000'000);
     std::size_t lines = 0;
     for (const auto& p : paragraphs) lines += wrappedLines(p, maxChars);
     return {wrapWidth, boxHeight > 0 ? boxHeight : lineHeight * static_cast<double>(lines)};
