@@ -29,6 +29,7 @@ DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics
     frameTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] {
         advance();
+        if (frameHook_) frameHook_();
         update();
     });
     pinchEnd_.setSingleShot(true);

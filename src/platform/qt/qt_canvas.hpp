@@ -48,6 +48,9 @@ public:
     int frameIntervalMs() const { return frameTimer_.interval(); }
     long framesPainted() const { return framesPainted_; }
 
+    // Called once per frame after the loop advanced, before painting.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
     // Swaps the window's width and height (Ctrl+R).
     void turn();
 
@@ -74,6 +77,7 @@ private:
     QtGraphics& graphics_;
     std::function<Millis()> now_;
     QTimer frameTimer_;
+    std::function<void()> frameHook_;
     long framesPainted_ = 0;
     bool mouseDown_ = false;
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id

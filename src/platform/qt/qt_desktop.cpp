@@ -61,6 +61,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.nmeaFile = valueOf(i);
         } else if (a == "--beacons") {
             o.beaconsFile = valueOf(i);
+        } else if (a == "--trace-screens") {
+            o.traceScreens = true;
         }
     }
     return o;
@@ -173,6 +175,15 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::mak
     d.canvas = new DesktopCanvas(*d.loop, *d.stage, *d.graphics, [clock] { return clock->monotonicMs(); });
     d.window->layout()->addWidget(d.canvas);
     d.window->resize(options.width, options.height);
+    if (options.traceScreens) {
+        d.canvas->setFrameHook([this, shown = std::make_shared<std::string>()] {
+            if (!impl_->screens) return;
+            const std::string name = impl_->screens->currentName();
+            if (name == *shown) return;
+            *shown = name;
+            impl_->console->print("Screen: " + name);
+        });
+    }
 
     d.alerts = std::make_unique<QtAlerts>(*d.loop, d.window.get());
     d.textInputs = std::make_unique<QtTextInputs>(*d.loop, *d.canvas);

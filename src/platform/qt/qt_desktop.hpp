@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::optional<Point> location;           // --location LAT,LON (x latitude, y longitude)
     std::string nmeaFile;                    // --nmea FILE
     std::string beaconsFile;                 // --beacons FILE
+    bool traceScreens = false;               // --trace-screens: print "Screen: NAME" at each change
 };
 
 // Parses the desktop options; other arguments are passed over (Qt's own, for one). Throws
