@@ -392,6 +392,8 @@ void Rectangle::setSize(double width, double height) {
 void Rectangle::describe(Json& node) const {
     node["fill"] = colorJson(fill);
     node["stroke"] = stroke ? colorJson(*stroke) : Json(nullptr);
+    if (stroke) node["strokeWidth"] = strokeWidth;
+    if (cornerRadius > 0) node["cornerRadius"] = cornerRadius;
 }
 
 // ---------------------------------------------------------------------------------------
