@@ -9,6 +9,7 @@
 #include "site/bluetooth.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
+#include "site_app.hpp"
 
 namespace stenwald {
 namespace {
@@ -65,6 +66,24 @@ TEST(GpsDistance, TextRoundsHalvesUpAndCarriesWholeKilometres) {
     for (const auto& c : cases) EXPECT_EQ(Gps::distanceText(c.metres), c.text) << c.metres;
     // The text of a real pair of places goes through the same rule.
     EXPECT_EQ(Gps::distancetx(Place("", 0, 0), Place("", 0, 1)), "111 km  125 m");
+}
+
+TEST(GpsPlaces, TheVisitorThenTheFourSitesFromTheCatalogue) {
+    site_test::SiteApp app;
+    const auto& places = gps.miejscaGPS();
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_EQ(places[0].ort, "current");
+    EXPECT_FALSE(places[0].known());
+    const std::pair<const char*, const char*> sites[] = {
+        {"Centrum Nortelii", "geoCentrum"}, {"Turmina", "geoTurmina"}, {"Morwinia", "geoMorwinia"}, {"Ordawice", "geoOrdawice"}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const GeoPoint& at = globals.params_.at(sites[i].second).locGPS;
+        EXPECT_EQ(places[i + 1].ort, sites[i].first);
+        EXPECT_EQ(places[i + 1].latitude, at.latitude);
+        EXPECT_EQ(places[i + 1].longitude, at.longitude);
+    }
+    // Distances between sites of the catalogue are real ones (the sites are not all at 0, 0).
+    EXPECT_GT(Gps::distance(places[2], places[3]), 1000);
 }
 
 TEST(TourPoints, TypedMembersAndWrongTypesAbsent) {
