@@ -1,0 +1,345 @@
+// The desktop canvas and its native parts, in-process on the offscreen platform: desktop
+// input becomes the stage's touches, keys and orientation changes; alerts answer with the
+// pressed button's number; inputs and web pages sit over their content frames.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_canvas.hpp"
+#include "platform/qt/qt_desktop.hpp"
+#include "platform/qt/qt_files.hpp"
+#include "platform/qt/qt_native.hpp"
+#include "platform/qt/qt_system.hpp"
+#include "platform/screen_manager.hpp"
+#include "qt_test_helpers.hpp"
+
+namespace {
+
+struct Touch {
+    int id;
+    sw::TouchPhase phase;
+    double x, y;
+};
+
+struct CanvasTest : ::testing::Test {
+    QTemporaryDir dir;
+    sw::EventLoop loop;
+    sw::Stage stage{loop, 720, 1280};
+    sw::QtFiles files{STENWALD_ASSETS_DIR, dir.path().toStdString()};
+    sw::QtGraphics graphics{files};
+    sw::QtClock clock;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    sw::DesktopCanvas* canvas = nullptr;
+    std::vector<Touch> touches;
+    sw::Connections connections;
+
+    void SetUp() override {
+        canvas = new sw::DesktopCanvas(loop, stage, graphics, [this] { return clock.monotonicMs(); });
+        canvas->setParent(window.get());
+        window->resize(450, 800);
+        canvas->resize(450, 800);
+        window->show();
+        QApplication::processEvents();
+        auto surface = sw::Rectangle::create(0, 0, 4000, 4000);
+        surface->anchorX = surface->anchorY = 0;
+        connections += surface->addTouchListener([this](const sw::TouchEvent& e) {
+            touches.push_back({e.id, e.phase, e.x, e.y});
+            return true;
+        });
+        stage.root().insert(surface);
+    }
+    void TearDown() override { stage.root().removeAll(); }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseEventSource source = Qt::MouseEventNotSynthesized) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, at, canvas->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier, source);
+        QApplication::sendEvent(canvas, &e);
+    }
+    void resizeWindow(int w, int h) {
+        window->resize(w, h);
+        canvas->resize(w, h);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CanvasTest, MouseIsOneFingerInContentUnits) {
+    mouse(QEvent::MouseButtonPress, {45, 80});
+    mouse(QEvent::MouseMove, {90, 160});
+    mouse(QEvent::MouseButtonRelease, {90, 160});
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].phase, sw::TouchPhase::Began);
+    EXPECT_EQ(touches[1].phase, sw::TouchPhase::Moved);
+    EXPECT_EQ(touches[2].phase, sw::TouchPhase::Ended);
+    for (const auto& t : touches) EXPECT_EQ(t.id, 0);
+    EXPECT_DOUBLE_EQ(touches[0].x, 72);  // 45 px of 450 -> 72 of 720
+    EXPECT_DOUBLE_EQ(touches[0].y, 128);
+    EXPECT_DOUBLE_EQ(touches[2].x, 144);
+    EXPECT_DOUBLE_EQ(touches[2].y, 256);
+
+    // A move without a pressed button, and mouse events that Qt made from a touch, are no touches.
+    touches.clear();
+    mouse(QEvent::MouseMove, {10, 10});
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::MouseEventSynthesizedByQt);
+    mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::MouseEventSynthesizedByQt);
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(CanvasTest, CtrlWheelIsATwoFingerPinchAroundThePointer) {
+    stage.setMultiTouch(true);
+    const QPointF at(225, 400);  // the content centre (360, 640)
+    for (int notch : {1, 1}) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &e);
+    }
+    ASSERT_TRUE(swtest::pumpUntil(loop, [&] { return !touches.empty() && touches.back().phase == sw::TouchPhase::Ended; }, 3000));
+    std::map<int, std::vector<Touch>> byId;
+    for (const auto& t : touches) byId[t.id].push_back(t);
+    ASSERT_EQ(byId.size(), 2u);
+    ASSERT_TRUE(byId.count(1) && byId.count(2));
+    for (auto& [id, list] : byId) {
+        EXPECT_EQ(list.front().phase, sw::TouchPhase::Began);
+        EXPECT_EQ(list.back().phase, sw::TouchPhase::Ended);
+        for (const auto& t : list) EXPECT_DOUBLE_EQ(t.y, 640);
+    }
+    // Wheel forward: the fingers move apart, symmetric around the pointer.
+    const double startGap = byId[2].front().x - byId[1].front().x;
+    const double endGap = byId[2].back().x - byId[1].back().x;
+    EXPECT_GT(endGap, startGap);
+    EXPECT_DOUBLE_EQ((byId[1].back().x + byId[2].back().x) / 2, 360);
+
+    // Without Ctrl the wheel is no touch at all.
+    touches.clear();
+    QWheelEvent plain(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &plain);
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(CanvasTest, EscapeIsTheBackKey) {
+    std::vector<std::pair<std::string, sw::KeyEvent::Phase>> keys;
+    connections += stage.addKeyListener([&](const sw::KeyEvent& e) {
+        keys.emplace_back(e.keyName, e.phase);
+        return true;
+    });
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    for (QKeyEvent* e : {&down, &repeat, &up, &other}) QApplication::sendEvent(canvas, e);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], (std::pair<std::string, sw::KeyEvent::Phase>{"back", sw::KeyEvent::Phase::Down}));
+    EXPECT_EQ(keys[1], (std::pair<std::string, sw::KeyEvent::Phase>{"back", sw::KeyEvent::Phase::Up}));
+}
+
+TEST_F(CanvasTest, WindowShapeIsTheOrientation) {
+    std::vector<sw::OrientationEvent> turns;
+    connections += stage.addOrientationListener([&](const sw::OrientationEvent& e) { turns.push_back(e); });
+    resizeWindow(500, 900);  // still portrait: no orientation change
+    EXPECT_TRUE(turns.empty());
+    resizeWindow(800, 450);
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0].type, "landscapeRight");
+    EXPECT_EQ(stage.contentWidth(), 1280);
+    EXPECT_EQ(stage.contentHeight(), 720);
+
+    // Ctrl+R turns the window back.
+    QKeyEvent ctrlR(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, "r");
+    QApplication::sendEvent(canvas, &ctrlR);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(450, 800));
+    canvas->resize(window->size());
+    QApplication::processEvents();
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(turns[1].type, "portrait");
+
+    // Touches map to the new logical screen, stretched on each axis.
+    resizeWindow(1000, 500);
+    touches.clear();
+    mouse(QEvent::MouseButtonPress, {500, 250});
+    mouse(QEvent::MouseButtonRelease, {500, 250});
+    ASSERT_FALSE(touches.empty());
+    EXPECT_DOUBLE_EQ(touches[0].x, 640);
+    EXPECT_DOUBLE_EQ(touches[0].y, 360);
+}
+
+TEST_F(CanvasTest, FramesAdvanceTheLoopToRealTime) {
+    int ticks = 0;
+    auto timer = loop.addTimer(10, 0, [&](sw::Timer&) { ++ticks; });
+    canvas->startFrames();
+    const long painted = canvas->framesPainted();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    canvas->stopFrames();
+    // A 10 ms timer keeps pace with real time (no tick skipped), and frames were painted.
+    EXPECT_GE(ticks, static_cast<int>(loop.now() - 10) / 10 - 1);
+    EXPECT_GT(loop.now(), 200);
+    EXPECT_GT(canvas->framesPainted(), painted);
+    timer->cancel();
+}
+
+TEST_F(CanvasTest, AlertsAnswerWithTheButtonNumber) {
+    sw::QtAlerts alerts(loop, window.get());
+    int answer = 0;
+    alerts.show("Exit", "Are you sure?", {"NO", "YES"}, [&](int button) { answer = button; });
+    auto boxes = alerts.openBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->text(), "Exit");
+    EXPECT_EQ(boxes[0]->informativeText(), "Are you sure?");
+    QAbstractButton* yes = nullptr;
+    for (QAbstractButton* b : boxes[0]->buttons())
+        if (b->text() == "YES") yes = b;
+    ASSERT_NE(yes, nullptr);
+    yes->click();
+    EXPECT_EQ(answer, 0) << "the answer is posted, not called from the click";
+    loop.runDue();
+    EXPECT_EQ(answer, 2);
+    EXPECT_TRUE(alerts.openBoxes().empty());
+
+    // A cancelled alert closes without an answer.
+    int other = 0;
+    const int id = alerts.show("Error!", "x", {"OK"}, [&](int b) { other = b; });
+    alerts.cancel(id);
+    loop.runDue();
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(alerts.openBoxes().empty());
+}
+
+TEST_F(CanvasTest, TextInputsSitOnTheirFrameAndReportEditing) {
+    sw::QtTextInputs inputs(loop, *canvas);
+    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{72, 128, 432, 256});
+    input->setFontSize(32);
+    std::vector<sw::TextInputEvent> events;
+    input->setListener([&](const sw::TextInputEvent& e) { events.push_back(e); });
+    auto edits = canvas->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    QLineEdit* edit = edits[0];
+    EXPECT_EQ(edit->geometry(), QRect(45, 80, 225, 80));
+    EXPECT_EQ(edit->font().pixelSize(), 20);  // 32 units at 0.625 px per unit
+
+    resizeWindow(900, 1600);
+    EXPECT_EQ(edit->geometry(), QRect(90, 160, 450, 160));
+    EXPECT_EQ(edit->font().pixelSize(), 40);
+
+    input->setText("10:00");
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(edit, &key);
+    loop.runDue();
+    ASSERT_FALSE(events.empty()) << "typing reports Editing";
+    EXPECT_EQ(events.back().phase, sw::TextInputEvent::Phase::Editing);
+    EXPECT_EQ(events.back().text, "10:005");
+    EXPECT_EQ(input->text(), "10:005");
+
+    input->remove();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(canvas->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(input->text(), "10:005");  // the handle still answers, and does nothing else
+    input->setText("x");
+    input->focus();
+}
+
+TEST_F(CanvasTest, WebViewShowsLocalPagesAndReportsMissingOnes) {
+    std::vector<std::string> external;
+    sw::QtWebView web(loop, *canvas, files, [&](const std::string& url) {
+        external.push_back(url);
+        return true;
+    });
+    std::vector<std::string> errors;
+    auto page = web.open(sw::Bounds{0, 128, 720, 1280}, "oStenwaldu/stenwald_en.html",
+                         [&](const std::string& e) { errors.push_back(e); });
+    auto browsers = canvas->findChildren<QTextBrowser*>();
+    ASSERT_EQ(browsers.size(), 1);
+    QTextBrowser* browser = browsers[0];
+    EXPECT_EQ(browser->geometry(), QRect(0, 80, 450, 720));
+    EXPECT_TRUE(browser->toPlainText().contains("Stenwald"));
+    loop.runDue();
+    EXPECT_TRUE(errors.empty());
+
+    // A local link is followed inside, an outside one goes to the system browser, a link to a
+    // missing page reports an error.
+    browser->anchorClicked(QUrl("../pomoc/index_en.html"));
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith("pomoc/index_en.html")) << browser->source().toString().toStdString();
+    browser->anchorClicked(QUrl("https://www.stenwald.example/"));
+    ASSERT_EQ(external.size(), 1u);
+    EXPECT_EQ(external[0], "https://www.stenwald.example/");
+    browser->anchorClicked(QUrl("nothere.html"));
+    loop.runDue();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nothere.html"), std::string::npos);
+
+    auto missing = web.open(sw::Bounds{0, 0, 720, 1280}, "oStenwaldu/missing.html",
+                            [&](const std::string& e) { errors.push_back(e); });
+    EXPECT_EQ(errors.size(), 1u) << "errors are posted";
+    loop.runDue();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("oStenwaldu/missing.html"), std::string::npos);
+    page->remove();
+    missing.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(canvas->findChildren<QTextBrowser*>().isEmpty());
+}
+
+TEST(DesktopOptions, CommandLine) {
+    const auto o = sw::parseDesktopOptions({"--size", "800x450", "--documents", "/tmp/d", "--config",
+                                            "weather.apiKey=abc=1", "--location", "50.81,16.29", "--nmea", "walk.nmea",
+                                            "--beacons", "b.json", "-platform", "xcb"});
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 450);
+    EXPECT_EQ(o.documentsDir, "/tmp/d");
+    ASSERT_EQ(o.config.size(), 1u);
+    EXPECT_EQ(o.config[0], (std::pair<std::string, std::string>{"weather.apiKey", "abc=1"}));
+    ASSERT_TRUE(o.location.has_value());
+    EXPECT_DOUBLE_EQ(o.location->x, 50.81);
+    EXPECT_EQ(o.nmeaFile, "walk.nmea");
+    EXPECT_EQ(o.beaconsFile, "b.json");
+    EXPECT_EQ(sw::parseDesktopOptions({}).width, 450);
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--size", "800"}, {"--size", "10x10"}, {"--size", "800x450x2"}, {"--location", "north"},
+             {"--config", "novalue"}, {"--documents"}}) {
+        SCOPED_TRACE(bad[0]);
+        EXPECT_THROW(sw::parseDesktopOptions(bad), std::invalid_argument);
+    }
+}
+
+TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
+    QTemporaryDir docs;
+    sw::DesktopOptions o;
+    o.resourcesDir = STENWALD_ASSETS_DIR;
+    o.fontsDir = STENWALD_FONTS_DIR;
+    o.documentsDir = docs.path().toStdString();
+    o.width = 800;
+    o.height = 450;
+    o.config = {{"park.webSite", "https://example.invalid/"}};
+    sw::DesktopPlatform desktop(o);
+    sw::Platform& p = sw::platform();
+    EXPECT_EQ(&p, &desktop.platform());
+    for (const void* service : {(const void*)p.loop, (const void*)p.stage, (const void*)p.screens,
+                                (const void*)p.graphics, (const void*)p.alerts, (const void*)p.textInputs,
+                                (const void*)p.webView, (const void*)p.mail, (const void*)p.facebook,
+                                (const void*)p.location, (const void*)p.bluetooth, (const void*)p.http,
+                                (const void*)p.connectivity, (const void*)p.files, (const void*)p.clock,
+                                (const void*)p.random, (const void*)p.system, (const void*)p.console,
+                                (const void*)p.config})
+        EXPECT_NE(service, nullptr);
+    EXPECT_EQ(p.stage->contentWidth(), 1280);  // a wide window is the landscape screen
+    EXPECT_EQ(p.config->get("park.webSite"), "https://example.invalid/");
+    EXPECT_FALSE(p.config->get("weather.apiBase").empty());  // from config.json
+    EXPECT_EQ(p.system->platformName(), "Linux");
+    EXPECT_TRUE(p.system->hasBackKey());
+    EXPECT_TRUE(p.files->write("probe.txt", "x"));
+    EXPECT_TRUE(std::filesystem::exists(docs.filePath("probe.txt").toStdString()));
+    EXPECT_TRUE(p.files->exists(sw::Folder::Resources, "config.json"));
+    EXPECT_FALSE(p.files->read(sw::Folder::Resources, "../CMakeLists.txt").has_value());
+}
+
+}  // namespace
