@@ -34,6 +34,12 @@ void openPanel(MenuApp& m) {
 
 }  // namespace
 
+struct Orientation {
+    const char* name;
+    double w, h;
+};
+const Orientation kOrientations[] = {{"portrait", 720, 1280}, {"landscape", 1280, 720}};
+
 TEST(MenuTiles, ATapOnATileItsIconOrItsLabelOpensItsScreen) {
     struct Case {
         const char* object;
@@ -49,62 +55,74 @@ TEST(MenuTiles, ATapOnATileItsIconOrItsLabelOpensItsScreen) {
         {"label.geoCentrum.2", "geoObiekt", {{"sceneName", "geoCentrum"}}},
         {"label.geoPraktyczne", "geoPraktyczne", Json::object()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.object);
-        MenuApp m;
-        m->tapName(c.object);
-        m->wait(1000);
-        EXPECT_EQ(m->screen(), c.screen);
-        ASSERT_EQ(m.visits.size(), 1u);
-        EXPECT_EQ(m.visits[0].screen, c.screen);
-        EXPECT_EQ(m.visits[0].params, c.params);
+    for (const auto& o : kOrientations) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(o.name) + " " + c.object);
+            MenuApp m(sized(o.w, o.h));
+            m->tapName(c.object);
+            m->wait(1000);
+            EXPECT_EQ(m->screen(), c.screen);
+            ASSERT_EQ(m.visits.size(), 1u);
+            EXPECT_EQ(m.visits[0].screen, c.screen);
+            EXPECT_EQ(m.visits[0].params, c.params);
+        }
     }
 }
 
-TEST(MenuPanel, SlidesInAndOutByATenthOfTheWidthEveryTenMilliseconds) {
-    MenuApp m;
-    const double W = 720, pw = 360;
-    ASSERT_TRUE(panelClosed(m));
-    auto& header = m.object("menu.headerButton");
-    const auto b = header.contentBounds();
-    m->touch(0, TouchPhase::Began, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    auto& panel = m.object("menu.panel");
-    EXPECT_DOUBLE_EQ(panel.x, W + pw / 2);
-    m->wait(30);
-    EXPECT_DOUBLE_EQ(panel.x, W + pw / 2 - 3 * 0.1 * W);
-    EXPECT_TRUE(stenwald::globals.opcjeAktywne) << "still sliding: not open yet";
-    m->wait(30);
-    EXPECT_DOUBLE_EQ(panel.x, W - pw / 2) << "clamped flush right";
-    EXPECT_FALSE(stenwald::globals.opcjeAktywne);
-    EXPECT_TRUE(stenwald::globals.jestMenuOpcjeDodatkowe);
-    m->touch(0, TouchPhase::Ended, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+TEST(MenuPanel, SlidesInByATenthOfTheWidthEveryTenMillisecondsOverAFadingOverlay) {
+    for (const auto& o : kOrientations) {
+        SCOPED_TRACE(o.name);
+        MenuApp m(sized(o.w, o.h));
+        const double W = o.w, pw = 360;
+        ASSERT_TRUE(panelClosed(m));
+        const auto b = m.object("menu.headerButton").contentBounds();
+        m->touch(0, TouchPhase::Began, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        auto& panel = m.object("menu.panel");
+        EXPECT_DOUBLE_EQ(panel.x, W + pw / 2);
+        m->wait(20);
+        EXPECT_DOUBLE_EQ(panel.x, W + pw / 2 - 2 * 0.1 * W);
+        EXPECT_TRUE(stenwald::globals.opcjeAktywne) << "still sliding: not open yet";
+        m->wait(80);
+        EXPECT_DOUBLE_EQ(panel.x, W - pw / 2) << "clamped flush right";
+        EXPECT_FALSE(stenwald::globals.opcjeAktywne);
+        EXPECT_TRUE(stenwald::globals.jestMenuOpcjeDodatkowe);
+        m->touch(0, TouchPhase::Ended, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        auto pb = panel.contentBounds();
+        EXPECT_NEAR(pb.top, 0, 1e-6);
+        EXPECT_NEAR(pb.bottom - pb.top, 1280, 1e-6) << "as high as the portrait screen in both orientations";
 
-    auto& overlay = m.object("menu.overlay");
-    EXPECT_DOUBLE_EQ(overlay.x, W / 2);
-    EXPECT_LT(overlay.alpha, 1.0);
-    m->wait(800);
-    EXPECT_DOUBLE_EQ(overlay.alpha, 1.0);
-    EXPECT_DOUBLE_EQ(stenwald::widthScale(&overlay), W);
-    EXPECT_DOUBLE_EQ(stenwald::heightScale(&overlay), 1280);
+        auto& overlay = m.object("menu.overlay");
+        EXPECT_DOUBLE_EQ(overlay.x, W / 2);
+        EXPECT_LT(overlay.alpha, 1.0);
+        m->wait(700);
+        EXPECT_DOUBLE_EQ(overlay.alpha, 1.0) << "opaque 800 ms after the press";
+        auto ob = overlay.contentBounds();
+        EXPECT_NEAR(ob.left, 0, 1e-6);
+        EXPECT_NEAR(ob.right, W, 1e-6);
+        EXPECT_NEAR(ob.top, 0, 1e-6);
+        EXPECT_NEAR(ob.bottom, o.h, 1e-6);
+    }
 }
 
 TEST(MenuPanel, ClosesByTheOverlayTheFirstRowAndTheBackKey) {
     enum class Way { Overlay, FirstRow, BackKey };
-    for (Way way : {Way::Overlay, Way::FirstRow, Way::BackKey}) {
-        SCOPED_TRACE(static_cast<int>(way));
-        MenuApp m;
-        openPanel(m);
-        switch (way) {
-            case Way::Overlay: m->tapAt(100, 700); break;
-            case Way::FirstRow: m->tapName("menu.row.1"); break;
-            case Way::BackKey: m->back(); break;
+    for (const auto& o : kOrientations) {
+        for (Way way : {Way::Overlay, Way::FirstRow, Way::BackKey}) {
+            SCOPED_TRACE(std::string(o.name) + " " + std::to_string(static_cast<int>(way)));
+            MenuApp m(sized(o.w, o.h));
+            openPanel(m);
+            switch (way) {
+                case Way::Overlay: m->tapAt(100, 600); break;
+                case Way::FirstRow: m->tapName("menu.row.1"); break;
+                case Way::BackKey: m->back(); break;
+            }
+            m->wait(100);
+            EXPECT_TRUE(panelClosed(m));
+            EXPECT_EQ(m.object("menu.panel").x, o.w + 180);
+            EXPECT_EQ(m->find("name:menu.overlay"), nullptr) << "overlay transparent";
+            EXPECT_TRUE(m->openAlerts().empty());
+            EXPECT_TRUE(m.visits.empty()) << "the closing touch opened a tile";
         }
-        m->wait(100);
-        EXPECT_TRUE(panelClosed(m));
-        EXPECT_EQ(m.object("menu.panel").x, 720 + 180);
-        EXPECT_EQ(m->find("name:menu.overlay"), nullptr) << "overlay transparent";
-        EXPECT_TRUE(m->openAlerts().empty());
-        EXPECT_TRUE(m.visits.empty()) << "the closing touch opened a tile";
     }
 }
 
