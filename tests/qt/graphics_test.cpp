@@ -273,8 +273,15 @@ TEST_F(GraphicsTest, PaintingPutsPixelsWhereTheTreeSays) {
         {400, 1100, red, "picture centre"},
         {470, 1100, bg, "right of the picture"},
     };
+    // The second frame draws pictures that kept their size from a decode at that size.
+    for (int frame = 1; frame <= 2; ++frame) {
+        const QImage image = paint();
+        for (const Probe& probe : probes)
+            EXPECT_EQ(image.pixelColor(probe.x, probe.y), probe.color) << probe.what << ", frame " << frame;
+        EXPECT_EQ(image.pixelColor(339, 1100), red) << "picture's left edge, frame " << frame;
+        EXPECT_EQ(image.pixelColor(337, 1100), bg) << "left of the picture, frame " << frame;
+    }
     const QImage image = paint();
-    for (const Probe& probe : probes) EXPECT_EQ(image.pixelColor(probe.x, probe.y), probe.color) << probe.what;
     const QColor quarter = image.pixelColor(100, 900);  // 0.25 white over green
     EXPECT_NEAR(quarter.red(), 64, 2);
     EXPECT_NEAR(quarter.green(), 160, 2);
@@ -302,4 +309,21 @@ TEST_F(GraphicsTest, EmbossedTextsDrawHighlightDownRightAndShadowUpLeft) {
     ASSERT_FALSE(blue.isNull());
     EXPECT_NEAR(red.left() - blue.left(), 4, 1);
     EXPECT_NEAR(red.top() - blue.top(), 4, 1);
+}
+
+TEST_F(GraphicsTest, PicturesAreDecodedAtTheSizeTheyAreShown) {
+    auto photo = Image::create("photo.jpg");  // 300 x 200
+    photo->xScale = photo->yScale = 0.5;
+    photo->x = 360;
+    photo->y = 640;
+    root().insert(photo);
+    paint();
+    paint();
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4));
+    // Stretched on one axis (a header pinned to the full width): each axis gets its pixels.
+    photo->xScale = 0.5;
+    photo->yScale = 0.25;
+    paint();
+    paint();
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4 + 150 * 50 * 4));
 }

@@ -218,7 +218,7 @@ struct QtGraphics::Impl {
     QImage picture(Folder folder, const std::string& path, QSize maxPixels) {
         const std::string file = files.absolutePath(folder, path);
         if (file.empty()) return {};
-        const Size natural = imageSize(file);
+        const Size natural = imageSize(file, folder);
         if (natural.width <= 0 || natural.height <= 0) return {};
         // The decoded size: the natural size, or the largest size of the same proportions
         // that fits maxPixels when the picture is larger.
@@ -229,9 +229,14 @@ struct QtGraphics::Impl {
             target = QSize(std::max(1, int(std::lround(target.width() * f))),
                            std::max(1, int(std::lround(target.height() * f))));
         }
+        return decoded(folder, path, file, target);
+    }
+
+    // The picture decoded at exactly target pixels (no larger than its natural size).
+    QImage decoded(Folder folder, const std::string& path, const std::string& file, QSize target) {
         const std::string key = std::to_string(int(folder)) + ':' + path + '@' +
                                 std::to_string(target.width()) + 'x' + std::to_string(target.height());
-        const auto stamp = stampOf(file);
+        const auto stamp = folder == Folder::Documents ? stampOf(file) : std::filesystem::file_time_type{};
         if (auto it = pictureIndex.find(key); it != pictureIndex.end()) {
             if (it->second->stamp == stamp) {
                 touchPicture(it->second);
@@ -244,8 +249,10 @@ struct QtGraphics::Impl {
         return image;
     }
 
-    Size imageSize(const std::string& file) {
-        const auto stamp = stampOf(file);
+    // Resources are read-only, so their sizes are kept for the whole run; a document's size
+    // is checked against its modification time (documents are rewritten, weather icons).
+    Size imageSize(const std::string& file, Folder folder) {
+        const auto stamp = folder == Folder::Documents ? stampOf(file) : std::filesystem::file_time_type{};
         if (auto it = sizes.find(file); it != sizes.end() && it->second.stamp == stamp) return it->second.size;
         QImageReader reader(QString::fromStdString(file));
         QSize s = reader.size();
@@ -254,6 +261,11 @@ struct QtGraphics::Impl {
         sizes[file] = {size, stamp};
         return size;
     }
+
+    // The device size at which each picture object was drawn in the last frame: a picture
+    // that keeps its size is decoded at exactly that size and drawn 1:1; one whose size
+    // changes (a zoom) is drawn from a stepped decode until it settles. Keys are only hints.
+    std::unordered_map<const Image*, QSize> lastShown;
 
     // --- painting
 
@@ -348,6 +360,27 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
     const double shownW = w * axisScale(frame.m11(), frame.m12());
     const double shownH = h * axisScale(frame.m21(), frame.m22());
     if (shownW < 0.5 || shownH < 0.5) return;
+
+    const bool axisAligned = std::abs(frame.m12()) < 1e-9 && std::abs(frame.m21()) < 1e-9 && frame.m11() > 0 &&
+                             frame.m22() > 0 && frame.type() <= QTransform::TxScale;
+    if (axisAligned && shownW <= w + 0.5 && shownH <= h + 0.5) {
+        const QRectF device = frame.mapRect(QRectF(0, 0, w, h));
+        const QSize exact(std::max(1, int(std::lround(device.width()))), std::max(1, int(std::lround(device.height()))));
+        if (lastShown.size() > 20000) lastShown.clear();
+        QSize& last = lastShown[&image];
+        const bool settled = last == exact;
+        last = exact;
+        if (settled) {
+            const std::string file = files.absolutePath(image.folder(), image.path());
+            QImage picture = file.empty() ? QImage() : decoded(image.folder(), image.path(), file, exact);
+            if (picture.isNull()) return;
+            painter.save();
+            painter.setTransform(QTransform());
+            painter.drawImage(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))), picture);
+            painter.restore();
+            return;
+        }
+    }
     // One factor for both axes, the larger one, so that no axis is drawn from fewer pixels
     // than it shows (a picture stretched on one axis only keeps its full width).
     const double step = decodeStep(std::max(shownW / w, shownH / h));
@@ -417,7 +450,7 @@ QFont QtGraphics::font(const std::string& name, double pixelSize) {
 Size QtGraphics::imageSize(Folder folder, const std::string& path) {
     const std::string file = impl_->files.absolutePath(folder, path);
     if (file.empty()) return {};
-    return impl_->imageSize(file);
+    return impl_->imageSize(file, folder);
 }
 
 Size QtGraphics::measureText(const std::string& text, const std::string& font, double fontSize,

@@ -1,0 +1,154 @@
+// Painting the display graph at 720 x 1280 (budget: under 8 ms a frame): the app's screens
+// as a visitor reaches them, and a synthetic heavy tree (a grid of photo thumbnails, a long
+// text, rotated and stretched pictures, nested clipping containers).
+//
+//   bench_paint_bench [--benchmark_filter=...]
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "frame/app.hpp"
+#include "platform/headless/driver.hpp"
+#include "platform/headless/headless_platform.hpp"
+
+namespace {
+
+void paintFrames(benchmark::State& state, sw::HeadlessPlatform& p) {
+    QImage target(720, 1280, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter warm(&target);  // the first frame decodes the pictures: not measured
+        p.graphics().paint(warm, p.stage(), QSizeF(720, 1280));
+    }
+    for (auto _ : state) {
+        QPainter painter(&target);
+        p.graphics().paint(painter, p.stage(), QSizeF(720, 1280));
+        painter.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["objects"] = 0;
+    std::function<int(const sw::DisplayObject&)> count = [&](const sw::DisplayObject& o) {
+        int n = 1;
+        if (auto* g = o.asGroup())
+            for (std::size_t i = 0; i < g->numChildren(); ++i) n += count(*g->child(i));
+        return n;
+    };
+    state.counters["objects"] = count(p.stage().root());
+}
+
+// A screen of the app reached by a navigation (parameters as its caller passes them).
+void paintScreen(benchmark::State& state, const std::string& screen, const sw::Json& params) {
+    sw::Driver driver(stenwald::appHooks());
+    driver.start();
+    driver.wait(2000);
+    if (screen != "menu") {
+        auto& p = driver.headless();
+        if (!p.screens().isRegistered(screen)) {
+            state.SkipWithError(("screen not registered: " + screen).c_str());
+            return;
+        }
+        p.loop().runGuarded([&] { p.screens().gotoScreen(screen, {"crossFade", 0, params}); });
+        driver.wait(2000);
+    }
+    paintFrames(state, driver.headless());
+}
+
+void BM_PaintMenu(benchmark::State& state) { paintScreen(state, "menu", sw::Json::object()); }
+void BM_PaintSiteHome(benchmark::State& state) {
+    paintScreen(state, "geoObiekt", sw::Json{{"sceneName", "geoTurmina"}});
+}
+void BM_PaintExplore(benchmark::State& state) { paintScreen(state, "geoZwiedz", sw::Json{{"root", "geoTurmina"}}); }
+void BM_PaintGalleryGrid(benchmark::State& state) {
+    paintScreen(state, "geoGaleria", sw::Json{{"nazwaGal", "geoTurmina"}});
+}
+
+// A tree heavier than any screen: 60 thumbnails in a clipped grid, 60 lines of text, four
+// full-width photos (one rotated, one stretched on one axis), embossed titles.
+void BM_PaintHeavyTree(benchmark::State& state) {
+    sw::Driver driver(sw::AppHooks{});
+    auto& p = driver.headless();
+    auto& root = p.stage().root();
+    p.stage().setBackground({0.1, 0.1, 0.1, 1});
+
+    QStringList thumbs = QDir(QString::fromStdString(p.resourcesDir() + "/galeria"))
+                             .entryList({"*_g.jpg"}, QDir::Files, QDir::Name);
+    QStringList photos = QDir(QString::fromStdString(p.resourcesDir() + "/galeria"))
+                             .entryList({"???.jpg"}, QDir::Files, QDir::Name);
+    if (thumbs.isEmpty() || photos.isEmpty()) {
+        state.SkipWithError("no gallery pictures in the assets");
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto photo = sw::Image::create("galeria/" + photos[i % photos.size()].toStdString());
+        if (photo->width() > 0) photo->xScale = photo->yScale = 720 / photo->width();
+        photo->x = 360;
+        photo->y = 200 + i * 300;
+        if (i == 1) photo->rotation = 8;
+        if (i == 2) photo->yScale *= 1.3;
+        photo->alpha = i == 3 ? 0.6 : 1;
+        root.insert(photo);
+    }
+    auto grid = sw::Container::create(720, 1000);
+    grid->x = 360;
+    grid->y = 700;
+    grid->background = sw::Color{1, 1, 1, 1};
+    root.insert(grid);
+    for (int i = 0; i < 60; ++i) {
+        auto cell = sw::Container::create(170, 170);
+        cell->anchorX = cell->anchorY = 0;
+        cell->x = 8 + (i % 4) * 178;
+        cell->y = 8 + (i / 4) * 178 - 400;
+        auto thumb = sw::Image::create("galeria/" + thumbs[i % thumbs.size()].toStdString());
+        if (thumb->width() > 0) thumb->xScale = thumb->yScale = 170 / std::min(thumb->width(), thumb->height());
+        thumb->x = 85;
+        thumb->y = 85;
+        cell->insert(thumb);
+        grid->insert(cell);
+    }
+    auto text = sw::Group::create();
+    for (int i = 0; i < 60; ++i) {
+        sw::TextOptions o;
+        o.text = "Line " + std::to_string(i) + ": the reserve's rocks were laid down in a warm shallow sea";
+        o.font = i % 3 == 0 ? "Roboto-Bold" : "Roboto-Regular";
+        o.fontSize = 20;
+        o.width = 680;
+        auto line = sw::Text::create(o);
+        line->anchorY = 0;
+        line->x = 360;
+        line->y = 20 + i * 21;
+        line->fill = sw::Color::grey(0.1);
+        text->insert(line);
+    }
+    root.insert(text);
+    for (int i = 0; i < 6; ++i) {
+        sw::TextOptions o;
+        o.text = "MORWINIA";
+        o.font = "Roboto-Bold";
+        o.fontSize = 46;
+        auto title = sw::Text::createEmbossed(o);
+        title->x = 200;
+        title->y = 100 + i * 200;
+        root.insert(title);
+    }
+    paintFrames(state, p);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PaintMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSiteHome)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintExplore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintGalleryGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintHeavyTree)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
