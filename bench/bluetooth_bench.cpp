@@ -12,22 +12,29 @@
 
 namespace {
 
+// Built by appending: GCC 12 at -O3 gives a false -Wrestrict on "literal" + std::string.
+std::string label(const char* prefix, int n) {
+    std::string s(prefix);
+    s.append(std::to_string(n));
+    return s;
+}
+
 std::string report(int devices) {
     sw::Json list = sw::Json::array();
     for (int i = 0; i < devices; ++i)
-        list.push_back({{"nazwaPunktu", "C3:00:00:00:00:" + std::to_string(10 + i)}, {"rssi", -40 - i}, {"txPower", -59}});
+        list.push_back({{"nazwaPunktu", label("C3:00:00:00:00:", 10 + i)}, {"rssi", -40 - i}, {"txPower", -59}});
     return list.dump();
 }
 
 stenwald::TourPoints centrePoints(int count) {
     sw::Json points = sw::Json::array();
     for (int i = 0; i < count; ++i)
-        points.push_back({{"nazwaPunktu", "Punkt " + std::to_string(i + 1)},
+        points.push_back({{"nazwaPunktu", label("Punkt ", i + 1)},
                           {"opis", "Opis"},
                           {"nazwaZdjecia", "c01_z.jpg"},
                           {"x", 100 + i},
                           {"y", 200 + i},
-                          {"adres", "C3:00:00:00:00:" + std::to_string(10 + i)}});
+                          {"adres", label("C3:00:00:00:00:", 10 + i)}});
     return *stenwald::tourPointsFromJson(points);
 }
 
@@ -51,7 +58,7 @@ BENCHMARK(BM_odczytUrzadzen)->Arg(1)->Arg(8)->Arg(32);
 // A message reading (Bluetooth switched off).
 void BM_odczytUrzadzenMessage(benchmark::State& state) {
     Installed installed;
-    installed.headless.bridge().text = "1";
+    installed.headless.bridge().text = label("", 1);  // "1": Bluetooth switched off
     for (auto _ : state) {
         auto reading = stenwald::odczytUrzadzen();
         benchmark::DoNotOptimize(reading);
@@ -65,7 +72,7 @@ void BM_nearestPointRefresh(benchmark::State& state) {
     Installed installed;
     const int devices = static_cast<int>(state.range(0));
     sw::Json list = sw::Json::array();
-    for (int i = 0; i < devices - 1; ++i) list.push_back({{"nazwaPunktu", "FF:FF:" + std::to_string(i)}, {"rssi", -40}});
+    for (int i = 0; i < devices - 1; ++i) list.push_back({{"nazwaPunktu", label("FF:FF:", i)}, {"rssi", -40}});
     list.push_back({{"nazwaPunktu", "C3:00:00:00:00:29"}, {"rssi", -90}});
     installed.headless.bridge().text = list.dump();
     const auto points = centrePoints(20);
