@@ -273,3 +273,18 @@ TEST(MenuWeather, ATurnRemovesTheIconAndTheReloadedMenuRefillsTheBox) {
     EXPECT_NEAR((ib.top + ib.bottom) / 2, (tile.top + tile.bottom) / 2, 1e-6);
     EXPECT_EQ(m.text("weather.description").text(), "słonecznie");
 }
+
+TEST(MenuWeather, ALongDescriptionIsSqueezedWithTheTemperatureToEndAtTheIcon) {
+    MenuApp m = app();
+    m->put("pogoda_pl.txt", weatherReply(MenuApp::kNow, 23, "przelotne opady deszczu z burzą i gradem", "09d"));
+    m.start();
+    auto& description = m.text("weather.description");
+    auto& temperature = m.text("weather.temperature");
+    auto ib = icon(m)->contentBounds();
+    const double available = ib.left - description.contentBounds().left;
+    ASSERT_GT(description.width() + temperature.width(), available) << "the fixture must overflow";
+    EXPECT_LT(description.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(description.xScale, temperature.xScale);
+    EXPECT_NEAR(temperature.contentBounds().left, description.contentBounds().right, 1e-6);
+    EXPECT_NEAR(temperature.contentBounds().right, ib.left, 1e-6);
+}
