@@ -191,10 +191,10 @@ def quarry(w, h, rng, wrap=False, kind='limestone', benches=3, water=True, sky_t
         g = rgb('#8d8a78') * (0.6 + 0.5 * fbm(h, w, rng, scale=40, octaves=4, wrap_x=wrap))[..., None]
         img = blend(img, g, below)
     # a foreground rim of bushes in the lower corners (or all round for a panorama)
-    rim = (0.93 - 0.12 * (fbm(1, w, rng, scale=1, octaves=5, wrap_x=wrap, aspect=30)[0])) * h
+    rim = (0.965 - 0.06 * (fbm(1, w, rng, scale=1, octaves=5, wrap_x=wrap, aspect=30)[0])) * h
     if not wrap:
         xx = np.linspace(-1, 1, w)
-        rim = rim - h * 0.18 * np.clip(np.abs(xx) - 0.5, 0, 1) * 2
+        rim = rim - h * 0.1 * np.clip(np.abs(xx) - 0.5, 0, 1) * 2
     bush = (y >= rim[None, :]).astype(float)
     bcol = rgb('#2e4521') * (0.5 + 0.8 * fbm(h, w, rng, scale=25, octaves=4, wrap_x=wrap))[..., None]
     img = blend(img, bcol, blur_mask(bush, 1.5))
@@ -214,8 +214,8 @@ def cave(w, h, rng, wrap=False, rock='#6e6253', opening=True):
         dx = (x - light_x) * (w / h)
     light_y = rng.uniform(0.42, 0.55)
     d = np.sqrt(dx ** 2 + ((y - light_y) * 1.4) ** 2)
-    glow = np.exp(-d * 2.6)
-    img = base * (0.18 + 1.25 * glow)[..., None]
+    glow = np.exp(-d * 1.8)
+    img = base * (0.32 + 1.15 * glow)[..., None]
     # warm lamp light or daylight from the mouth
     lit = rgb('#ffd9a0') if not opening else rgb('#e9f2ff')
     img = img * (0.8 + 0.35 * lit)
@@ -245,7 +245,9 @@ def cave(w, h, rng, wrap=False, rock='#6e6253', opening=True):
         edge = np.minimum(np.arange(w), w - 1 - np.arange(w))[None, :] < 30
         drip = np.where(edge, 0, drip)
     stone = rgb('#c7b79a') * (0.5 + 0.6 * fbm(h, w, rng, scale=30, octaves=3, wrap_x=wrap))[..., None]
-    stone = stone * (0.25 + 1.3 * glow)[..., None]
+    stone = stone * (0.45 + 1.1 * glow)[..., None]
+    # light falls on the dripstone from one side: a soft highlight down its flank
+    stone = stone * (0.85 + 0.3 * value_noise(h, w, 1, 160, rng, wrap))[..., None]
     # highlight on the lit side of each dripstone
     img = blend(img, stone, drip * 0.95)
     roof = np.clip((0.16 - y) * 6, 0, 1) + np.clip((y - 0.9) * 5, 0, 1)
@@ -315,13 +317,14 @@ def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rock
     # trunks in three depths
     bark = {'beech': '#a7a79a', 'pine': '#8a5a3a', 'birch': '#e2ddd2'}[kind]
     haze = img.mean(axis=(0, 1))
-    for depth, (n, wr) in enumerate([(70, (0.002, 0.005)), (30, (0.006, 0.012)), (8, (0.015, 0.035))]):
+    for depth, (n, wr) in enumerate([(34, (0.002, 0.005)), (18, (0.006, 0.012)), (6, (0.015, 0.035))]):
         m = tree_layer(w, h, rng, wrap, n, horizon, bark, wr, kind=kind)
         shade = 0.5 + 0.6 * fbm(h, w, rng, scale=4, octaves=4, wrap_x=wrap)
         tone = rgb(bark) * shade[..., None] * (0.55 + 0.25 * depth)
         if kind == 'pine':
             tone = tone * (0.7 + 0.3 * (y < 0.5))[..., None]
-        tone = lerp(tone, haze[None, None, :], 0.55 - 0.25 * depth)
+        tone = tone * (0.75 + 0.5 * value_noise(h, w, 1, 220, rng, wrap))[..., None]
+        tone = lerp(tone, haze[None, None, :], 0.6 - 0.28 * depth)
         img = blend(img, tone, m)
     # sun rays through the canopy
     sx = rng.uniform(0.2, 0.8)
