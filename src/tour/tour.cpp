@@ -20,6 +20,7 @@
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/qt/qt_graphics.hpp"
+#include "platform/qt/qt_native.hpp"
 
 namespace sw {
 
@@ -131,12 +132,11 @@ void drawWebPages(QImage& image, Driver& driver, const std::string& resources) {
         const QRect target(int(page->frame.left * sx), int(page->frame.top * sy), int(page->frame.width() * sx),
                            int(page->frame.height() * sy));
         if (target.width() <= 0 || target.height() <= 0) continue;
-        QTextBrowser browser;
-        browser.setFrameShape(QFrame::NoFrame);
-        browser.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        browser.resize(target.size());
-        browser.setSource(QUrl::fromLocalFile(QString::fromStdString((fs::path(resources) / page->path).string())));
-        browser.render(&p, target.topLeft());
+        std::unique_ptr<QTextBrowser> browser(makePageBrowser(nullptr));
+        browser->setFrameShape(QFrame::NoFrame);
+        browser->resize(target.size());
+        browser->setSource(QUrl::fromLocalFile(QString::fromStdString((fs::path(resources) / page->path).string())));
+        browser->render(&p, target.topLeft());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWheelEvent>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,23 @@ TEST_F(CanvasTest, WebViewShowsLocalPagesAndReportsMissingOnes) {
     missing.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(canvas->findChildren<QTextBrowser*>().isEmpty());
+}
+
+TEST_F(CanvasTest, PercentWidePicturesKeepTheirProportions) {
+    QTemporaryDir res;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(res.filePath("p.png")));
+    std::ofstream(res.filePath("page.html").toStdString()) << "<html><body><p><img src=\"p.png\" width=\"100%\"></p></body></html>";
+    sw::QtFiles pageFiles(res.path().toStdString(), dir.path().toStdString());
+    sw::QtWebView web(loop, *canvas, pageFiles);
+    auto page = web.open(sw::Bounds{0, 0, 720, 1280}, "page.html", {});
+    auto browsers = canvas->findChildren<QTextBrowser*>();
+    ASSERT_EQ(browsers.size(), 1);
+    // About 400 px wide in a 450 px page, so about 200 px high: not one line high.
+    const double height = browsers[0]->document()->size().height();
+    EXPECT_GT(height, 150) << height;
+    EXPECT_LT(height, 300) << height;
 }
 
 TEST(DesktopOptions, CommandLine) {

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -237,6 +239,48 @@ void QtTextInputs::clearFocus() {
 // ---------------------------------------------------------------------------------------
 // Web view
 
+namespace {
+
+class PageBrowser : public QTextBrowser {
+public:
+    explicit PageBrowser(QWidget* parent) : QTextBrowser(parent) {}
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant data = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !data.isValid()) return data;
+        QString html = data.typeId() == QMetaType::QByteArray ? QString::fromUtf8(data.toByteArray()) : data.toString();
+        // The width pictures can take: the viewport less the document margins and a scroll bar.
+        const double available = std::max(
+            16.0, viewport()->width() - 2 * document()->documentMargin() - verticalScrollBar()->sizeHint().width() - 16);
+        static const QRegularExpression percent(R"re((<img\b[^>]*?\bwidth\s*=\s*["']?)(\d+(?:\.\d+)?)%)re",
+                                                QRegularExpression::CaseInsensitiveOption);
+        QString out;
+        qsizetype at = 0;
+        for (auto it = percent.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            out += html.mid(at, m.capturedStart() - at);
+            out += m.captured(1) + QString::number(static_cast<int>(available * m.captured(2).toDouble() / 100));
+            at = m.capturedEnd();
+        }
+        out += html.mid(at);
+        lastWidth_ = viewport()->width();
+        return out;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTextBrowser::resizeEvent(event);
+        if (lastWidth_ >= 0 && viewport()->width() != lastWidth_ && !source().isEmpty()) reload();
+    }
+
+private:
+    int lastWidth_ = -1;
+};
+
+}  // namespace
+
+QTextBrowser* makePageBrowser(QWidget* parent) { return new PageBrowser(parent); }
+
 struct QtWebView::Page : WebPage {
     DesktopCanvas& canvas;
     QPointer<QTextBrowser> browser;
@@ -275,7 +319,7 @@ std::shared_ptr<WebPage> QtWebView::open(Bounds frame, const std::string& resour
                                          std::function<void(const std::string& error)> onError) {
     auto page = std::make_shared<Page>(canvas_);
     page->frame = frame;
-    page->browser = new QTextBrowser(&canvas_);
+    page->browser = makePageBrowser(&canvas_);
     QTextBrowser* browser = page->browser;
     browser->setOpenLinks(false);  // every link is judged below
     browser->setFrameShape(QFrame::NoFrame);
@@ -317,6 +361,7 @@ std::shared_ptr<WebPage> QtWebView::open(Bounds frame, const std::string& resour
         }
     });
 
+    page->place();  // the page's pictures are sized from the browser's width
     const std::string abs = files_.absolutePath(Folder::Resources, resourcePath);
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(abs));
     if (abs.empty() || !localPage(url)) {

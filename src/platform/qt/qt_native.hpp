@@ -15,6 +15,7 @@
 #include "platform/services.hpp"
 
 class QMessageBox;
+class QTextBrowser;
 
 namespace sw {
 
@@ -49,6 +50,11 @@ private:
     std::vector<std::weak_ptr<Input>> inputs_;
     Connection geometry_;
 };
+
+// The browser of the web view: a QTextBrowser that shows pictures given a percentage width
+// ("100%") at that share of its width with their proportions (Qt lays such pictures out
+// one line high otherwise). Reloads the page when its width changes.
+QTextBrowser* makePageBrowser(QWidget* parent);
 
 class QtWebView : public WebView {
 public:
