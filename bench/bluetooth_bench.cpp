@@ -1,10 +1,10 @@
 // The cost of one beacon reading, as the site map makes it every 10 ms during a fling: the
 // bridge's report decoded (odczytUrzadzen) and matched to the centre's tour points
 // (znajdzNajblizszyPunktBluetooth). Budget: well under 1 ms for the whole refresh.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <cstdlib>
-
-#include <benchmark/benchmark.h>
 
 #include "frame/globals.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -22,7 +22,8 @@ std::string label(const char* prefix, int n) {
 std::string report(int devices) {
     sw::Json list = sw::Json::array();
     for (int i = 0; i < devices; ++i)
-        list.push_back({{"nazwaPunktu", label("C3:00:00:00:00:", 10 + i)}, {"rssi", -40 - i}, {"txPower", -59}});
+        list.push_back(
+            {{"nazwaPunktu", label("C3:00:00:00:00:", 10 + i)}, {"rssi", -40 - i}, {"txPower", -59}});
     return list.dump();
 }
 
@@ -72,7 +73,8 @@ void BM_nearestPointRefresh(benchmark::State& state) {
     Installed installed;
     const int devices = static_cast<int>(state.range(0));
     sw::Json list = sw::Json::array();
-    for (int i = 0; i < devices - 1; ++i) list.push_back({{"nazwaPunktu", label("FF:FF:", i)}, {"rssi", -40}});
+    for (int i = 0; i < devices - 1; ++i)
+        list.push_back({{"nazwaPunktu", label("FF:FF:", i)}, {"rssi", -40}});
     list.push_back({{"nazwaPunktu", "C3:00:00:00:00:29"}, {"rssi", -90}});
     installed.headless.bridge().text = list.dump();
     const auto points = centrePoints(20);

@@ -17,7 +17,10 @@ BluetoothReading decodeBluetoothReport(const std::optional<std::string>& text) {
     }
     if (value.is_number()) {
         const double n = value.get<double>();
-        const char* key = n == 0 ? "BladBleDostepna" : n == 1 ? "BladBleNieWlaczony" : n == 2 ? "BrakUrzadzen" : nullptr;
+        const char* key = n == 0   ? "BladBleDostepna"
+                          : n == 1 ? "BladBleNieWlaczony"
+                          : n == 2 ? "BrakUrzadzen"
+                                   : nullptr;
         if (key) reading.message = tr(key);
     }
     reading.result = std::move(value);

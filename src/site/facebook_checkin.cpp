@@ -19,7 +19,8 @@ void zameldujNaFacebooku() {
         p.facebook->login(globals.FBAppID, {"publish_actions"}, [opened](const sw::FacebookEvent& e) {
             if (*opened || e.isError || e.type != "session" || e.phase != "login") return;
             *opened = true;
-            sw::platform().facebook->showDialog("feed", {{"name", globals.AppName}, {"link", globals.parkWebSite}});
+            sw::platform().facebook->showDialog("feed",
+                                                {{"name", globals.AppName}, {"link", globals.parkWebSite}});
         });
     });
 }

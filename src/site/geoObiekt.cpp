@@ -1,5 +1,7 @@
 #include "site/geoObiekt.hpp"
 
+#include <algorithm>
+
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
 #include "site/facebook_checkin.hpp"
@@ -134,8 +136,9 @@ void GeoObiekt::layout(Group& view) {
         }
         obiektDoEkranu(header_.get(), "LG");
         ustawObiektObok(header_.get(), banner_.get(), "D");
-        layoutDescription(view, W / 2,
-                          H - (heightScale(header_.get()) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
+        layoutDescription(
+            view, W / 2,
+            H - (heightScale(header_.get()) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
         ustawObiektObok(banner_.get(), description_.get(), "D");
         ustawObiektObok(description_.get(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), fb_.get(), "P");
@@ -199,9 +202,7 @@ void GeoObiekt::placeLabel(const ImagePtr& tile, const Label& label, double belo
     ustawObiektObok2(label.first.get(), label.second.get(), "P");
 }
 
-void GeoObiekt::goMenu() {
-    sw::platform().screens->gotoScreen("menu", efekt2Options());
-}
+void GeoObiekt::goMenu() { sw::platform().screens->gotoScreen("menu", efekt2Options()); }
 
 void GeoObiekt::didShow(Group& view, const Params& params) {
     (void)view, (void)params;

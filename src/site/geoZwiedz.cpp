@@ -1,5 +1,7 @@
 #include "site/geoZwiedz.hpp"
 
+#include <algorithm>
+
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
 #include "site/bluetooth.hpp"
@@ -69,7 +71,8 @@ ImagePtr picture(Group& view, const std::string& path, const std::string& name) 
     return image;
 }
 
-TextPtr text(Group& view, const std::string& value, double size, const std::string& style, const std::string& name) {
+TextPtr text(Group& view, const std::string& value, double size, const std::string& style,
+             const std::string& name) {
     auto t = newText_1(value, size, style);
     t->name = name;
     view.insert(t);
@@ -142,7 +145,8 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     const double size = textSize();
     name_ = text(view, "", size, "fsNormal", "zwiedz.name");
     for (std::size_t i = 0; i < points_.size(); ++i) {
-        pictures_.push_back(picture(view, points_[i].picturePath(), "zwiedz.picture." + std::to_string(i + 1)));
+        pictures_.push_back(
+            picture(view, points_[i].picturePath(), "zwiedz.picture." + std::to_string(i + 1)));
         pictures_.back()->alpha = 0;
     }
     chooseBand_ = picture(view, s.geoZwiedzPusty, "zwiedz.chooseBand");
@@ -151,7 +155,8 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     right_ = picture(view, globals.prawo, "zwiedz.right");
     mapTile_ = picture(view, globals.cenZwiedzMapka3, "zwiedz.mapTile");
     modeRow_ = picture(view, s.geoZwiedzPusty, "zwiedz.mode");
-    modeLabel_ = text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
+    modeLabel_ =
+        text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
     modeLabel_->anchorX = 0;
 
     if (!globals.czyZwiedzajZGPS) globals.czyZwiedzajZGPS = false;
@@ -248,7 +253,8 @@ void GeoZwiedz::placeLandscape(double W, double H) {
         p->y = chooseBand_->y - (heightScale(chooseBand_.get()) + picH) / 2;
     }
     nameBand_->x = chooseBand_->x;
-    nameBand_->y = chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
+    nameBand_->y =
+        chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
     // Left column: the header band, the description under it.
     obiektDoEkranu(header_.get(), "LG");
 }

@@ -65,7 +65,8 @@ double Gps::distance(const Place& a, const Place& b) {
     const double s1 = std::sin(k * (*a.latitude - *b.latitude) / 2);
     const double s2 = std::sin(k * (*a.longitude - *b.longitude) / 2);
     const double c =
-        2 * std::asin(std::min(1.0, std::sqrt(s1 * s1 + std::cos(k * *a.latitude) * std::cos(k * *b.latitude) * s2 * s2)));
+        2 * std::asin(std::min(
+                1.0, std::sqrt(s1 * s1 + std::cos(k * *a.latitude) * std::cos(k * *b.latitude) * s2 * s2)));
     return std::fabs(kEarthRadius * c);
 }
 

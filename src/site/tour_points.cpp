@@ -18,9 +18,7 @@ std::optional<double> numberMember(const Json& object, const char* key) {
 
 }  // namespace
 
-std::string TourPoint::picturePath() const {
-    return "galeria/" + nazwaZdjecia.value_or("");
-}
+std::string TourPoint::picturePath() const { return "galeria/" + nazwaZdjecia.value_or(""); }
 
 std::string TourPoint::fullPicturePath() const {
     std::string path = picturePath();

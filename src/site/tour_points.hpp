@@ -17,13 +17,13 @@
 namespace stenwald {
 
 struct TourPoint {
-    std::optional<std::string> nazwaPunktu;  // the point's name
-    std::optional<std::string> opis;         // its description (a line break starts a paragraph)
-    std::optional<std::string> nazwaZdjecia; // thumbnail file name inside "galeria/"
-    std::optional<double> pozSzerokosc;      // latitude, decimal degrees (the reserves)
-    std::optional<double> pozDlugosc;        // longitude, decimal degrees (the reserves)
-    std::optional<double> x, y;              // pixel position on the centre's map picture
-    std::optional<std::string> adres;        // identifier of the beacon at the point (the centre)
+    std::optional<std::string> nazwaPunktu;   // the point's name
+    std::optional<std::string> opis;          // its description (a line break starts a paragraph)
+    std::optional<std::string> nazwaZdjecia;  // thumbnail file name inside "galeria/"
+    std::optional<double> pozSzerokosc;       // latitude, decimal degrees (the reserves)
+    std::optional<double> pozDlugosc;         // longitude, decimal degrees (the reserves)
+    std::optional<double> x, y;               // pixel position on the centre's map picture
+    std::optional<std::string> adres;         // identifier of the beacon at the point (the centre)
 
     bool hasPosition() const { return pozSzerokosc.has_value() && pozDlugosc.has_value(); }
     // "galeria/" + nazwaZdjecia ("galeria/" alone when the name is absent).

@@ -29,7 +29,7 @@ TEST(GeoObiekt, PortraitColumnWithTilesFillingTheLowerHalf) {
     ASSERT_EQ(app.screen(), "geoObiekt");
     EXPECT_EQ(app.stage().background(), (sw::Color{0, 0, 0, 1}));
 
-    const char* column[] = {"obiekt.header",      "obiekt.banner",        "obiekt.description",
+    const char* column[] = {"obiekt.header",      "obiekt.banner",       "obiekt.description",
                             "obiekt.tile.wiecej", "obiekt.tile.galeria", "obiekt.tile.zwiedzaj",
                             "obiekt.tile.fb"};
     double top = 0;
@@ -70,7 +70,8 @@ TEST(GeoObiekt, LandscapeTwoColumns) {
     // Right column: Facebook beside learn more (centres level), explore on it, gallery on that;
     // gallery and explore stretched to share H - Facebook - header.
     const sw::Bounds more = app.bounds("obiekt.tile.wiecej"), fb = app.bounds("obiekt.tile.fb");
-    const sw::Bounds explore = app.bounds("obiekt.tile.zwiedzaj"), gallery = app.bounds("obiekt.tile.galeria");
+    const sw::Bounds explore = app.bounds("obiekt.tile.zwiedzaj"),
+                     gallery = app.bounds("obiekt.tile.galeria");
     EXPECT_NEAR(fb.left, 640, kEps);
     EXPECT_NEAR(fb.right, 1280, kEps);
     EXPECT_NEAR((fb.top + fb.bottom) / 2, (more.top + more.bottom) / 2, kEps);
@@ -177,7 +178,8 @@ TEST(GeoObiekt, DescriptionOfTheSiteInTheVisitorsLanguage) {
         SiteApp app;
         app.openSite("geoTurmina");
         EXPECT_EQ(descriptionLines(app, "obiekt.description"),
-                  (std::vector<std::string>{"Turmina: wzgórze z wapienia.", "Ścieżka prowadzi przez trzy odsłonięcia.",
+                  (std::vector<std::string>{"Turmina: wzgórze z wapienia.",
+                                            "Ścieżka prowadzi przez trzy odsłonięcia.",
                                             "Z góry widać całe Dravno."}));
         auto* view = app.namedAs<sw::ScrollView>("obiekt.description");
         auto* line = dynamic_cast<sw::Text*>(view->content().child(0).get());
@@ -279,7 +281,8 @@ TEST(GeoObiekt, CheckInLogsInThenOpensTheFeedDialog) {
         EXPECT_EQ(log[0].call, "login");
         EXPECT_EQ(log[0].args, (sw::Json{"123456789", {"publish_actions"}}));
         EXPECT_EQ(log[1].call, "dialog");
-        EXPECT_EQ(log[1].args, (sw::Json{"feed", {{"name", "Stenwald"}, {"link", "https://stenwald.example/"}}}));
+        EXPECT_EQ(log[1].args,
+                  (sw::Json{"feed", {{"name", "Stenwald"}, {"link", "https://stenwald.example/"}}}));
         EXPECT_TRUE(app.openAlerts().empty());
         // Each tap starts a new log-in.
         app.tapName("obiekt.tile.fb");

@@ -22,12 +22,12 @@ TEST(GpsDistance, GreatCircleOnTheAppsSphere) {
         Place a, b;
         double metres;
     } cases[] = {
-        {Place("", 0, 0), Place("", 0, 1), kDegree},           // along the equator
-        {Place("", 10, 20), Place("", 11, 20), kDegree},       // along a meridian
-        {Place("", 60, 0), Place("", 60, 1),                   // a parallel is shorter: haversine
+        {Place("", 0, 0), Place("", 0, 1), kDegree},      // along the equator
+        {Place("", 10, 20), Place("", 11, 20), kDegree},  // along a meridian
+        {Place("", 60, 0), Place("", 60, 1),              // a parallel is shorter: haversine
          2 * 6367000.0 * std::asin(std::cos(60 * std::numbers::pi / 180) * std::sin(std::numbers::pi / 360))},
         {Place("", 0, 0), Place("", 0, 180), 6367000.0 * std::numbers::pi},  // antipodes: asin capped at 1
-        {Place("", 51.1, 17.03), Place("", 51.1, 17.03), 0},   // a place and itself
+        {Place("", 51.1, 17.03), Place("", 51.1, 17.03), 0},                 // a place and itself
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Gps::distance(c.a, c.b), c.metres, 1e-6 * std::max(1.0, c.metres));
@@ -50,18 +50,10 @@ TEST(GpsDistance, TextRoundsHalvesUpAndCarriesWholeKilometres) {
         double metres;
         const char* text;
     } cases[] = {
-        {0, "0 m"},
-        {1499.4, "1499 m"},
-        {1499.49, "1499 m"},
-        {1499.5, "1500 m"},
-        {1500, "1 km  500 m"},
-        {1999.5, "2 km "},
-        {1999.6, "2 km "},
-        {2000.4, "2 km "},
-        {2500, "2 km  500 m"},
-        {3000.2, "3 km "},
-        {12345.6, "12 km  346 m"},
-        {2000.6, "2 km  1 m"},
+        {0, "0 m"},         {1499.4, "1499 m"},        {1499.49, "1499 m"},
+        {1499.5, "1500 m"}, {1500, "1 km  500 m"},     {1999.5, "2 km "},
+        {1999.6, "2 km "},  {2000.4, "2 km "},         {2500, "2 km  500 m"},
+        {3000.2, "3 km "},  {12345.6, "12 km  346 m"}, {2000.6, "2 km  1 m"},
     };
     for (const auto& c : cases) EXPECT_EQ(Gps::distanceText(c.metres), c.text) << c.metres;
     // The text of a real pair of places goes through the same rule.
@@ -74,8 +66,10 @@ TEST(GpsPlaces, TheVisitorThenTheFourSitesFromTheCatalogue) {
     ASSERT_EQ(places.size(), 5u);
     EXPECT_EQ(places[0].ort, "current");
     EXPECT_FALSE(places[0].known());
-    const std::pair<const char*, const char*> sites[] = {
-        {"Centrum Nortelii", "geoCentrum"}, {"Turmina", "geoTurmina"}, {"Morwinia", "geoMorwinia"}, {"Ordawice", "geoOrdawice"}};
+    const std::pair<const char*, const char*> sites[] = {{"Centrum Nortelii", "geoCentrum"},
+                                                         {"Turmina", "geoTurmina"},
+                                                         {"Morwinia", "geoMorwinia"},
+                                                         {"Ordawice", "geoOrdawice"}};
     for (std::size_t i = 0; i < 4; ++i) {
         const GeoPoint& at = globals.params_.at(sites[i].second).locGPS;
         EXPECT_EQ(places[i + 1].ort, sites[i].first);
@@ -111,8 +105,8 @@ TEST(TourPoints, TypedMembersAndWrongTypesAbsent) {
     EXPECT_EQ(a.fullPicturePath(), "galeria/t01.jpg");
 
     for (const TourPoint* p : {&(*points)[1], &(*points)[2]}) {
-        EXPECT_FALSE(p->nazwaPunktu || p->opis || p->nazwaZdjecia || p->pozSzerokosc || p->pozDlugosc || p->x ||
-                     p->y || p->adres);
+        EXPECT_FALSE(p->nazwaPunktu || p->opis || p->nazwaZdjecia || p->pozSzerokosc || p->pozDlugosc ||
+                     p->x || p->y || p->adres);
         EXPECT_FALSE(p->hasPosition());
     }
     // A picture name without "_z.jpg" is its own full-size picture.
@@ -166,7 +160,7 @@ TEST(BluetoothNearest, DeviceOrderDecidesUnknownBeaconsPassedOver) {
         {R"([{"nazwaPunktu":"X"},{"nazwaPunktu":"P3"}])", 3},   // an unknown beacon is passed over
         {R"([{"nazwaPunktu":"P3"},{"nazwaPunktu":"P1"}])", 3},  // the nearer beacon wins, not file order
         {R"([{"nazwaPunktu":"P1"},{"nazwaPunktu":"P3"}])", 1},
-        {R"([{"nazwaPunktu":"P2"}])", 2},                       // first of two equal `adres` wins
+        {R"([{"nazwaPunktu":"P2"}])", 2},  // first of two equal `adres` wins
         {R"([])", std::nullopt},
         {R"([{"nazwaPunktu":"X"}])", std::nullopt},
         {R"([{"rssi":-40},{"nazwaPunktu":null},{"nazwaPunktu":3},"P1",{"nazwaPunktu":"P2","rssi":-70}])", 2},
@@ -195,7 +189,8 @@ TEST(BluetoothPin, StandsOnThePicturePixelAtAnyScaleAndPosition) {
 
     struct Case {
         double s, mx, my, px, py;
-    } cases[] = {{1, 500, 400, 0, 0}, {0.72, 360, 640, 250, 125}, {1.6, 100, -50, 999, 1}, {3, -700, 900, 640, 360}};
+    } cases[] = {
+        {1, 500, 400, 0, 0}, {0.72, 360, 640, 250, 125}, {1.6, 100, -50, 999, 1}, {3, -700, 900, 640, 360}};
     for (const auto& c : cases) {
         map->xScale = map->yScale = c.s;
         map->x = c.mx;
