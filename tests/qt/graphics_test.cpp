@@ -1,6 +1,7 @@
 // Qt graphics: text measurement, natural picture sizes, the decode cache, and painting that
 // puts pixels where the display tree says.
 #include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <fstream>
 
@@ -326,4 +327,24 @@ TEST_F(GraphicsTest, PicturesAreDecodedAtTheSizeTheyAreShown) {
     paint();
     paint();
     EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4 + 150 * 50 * 4));
+}
+
+TEST_F(GraphicsTest, HighDensityTargetsGetPicturesAtTheirDevicePixels) {
+    p->stage().setBackground({1, 1, 1, 1});
+    auto photo = Image::create("photo.jpg");  // 300 x 200 blue
+    photo->xScale = photo->yScale = 0.5;
+    photo->anchorX = photo->anchorY = 0;
+    photo->x = 100;
+    photo->y = 100;
+    root().insert(photo);
+    QImage target(1440, 2560, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2);
+    for (int frame = 1; frame <= 2; ++frame) {
+        QPainter painter(&target);
+        g().paint(painter, p->stage(), QSizeF(720, 1280));
+        painter.end();
+        const QRect blue = colorBounds(target, QColor(0, 0, 255), 30);
+        EXPECT_EQ(blue, QRect(200, 200, 300, 200)) << "frame " << frame;
+    }
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(300 * 200 * 4));  // decoded once, at full size
 }

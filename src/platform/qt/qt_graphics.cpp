@@ -266,6 +266,7 @@ struct QtGraphics::Impl {
     // that keeps its size is decoded at exactly that size and drawn 1:1; one whose size
     // changes (a zoom) is drawn from a stepped decode until it settles. Keys are only hints.
     std::unordered_map<const Image*, QSize> lastShown;
+    double pixelRatio = 1;  // of the painter's device, for the frame being painted
 
     // --- painting
 
@@ -356,16 +357,18 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
 void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const QTransform& frame) {
     if (!image.isLoaded()) return;
     const double w = image.width(), h = image.height();
-    // Displayed size in device pixels, from the accumulated transform.
-    const double shownW = w * axisScale(frame.m11(), frame.m12());
-    const double shownH = h * axisScale(frame.m21(), frame.m22());
+    // Displayed size in device pixels, from the accumulated transform and the target's
+    // pixel ratio (a high-density window paints logical pixels of several device pixels).
+    const double shownW = w * axisScale(frame.m11(), frame.m12()) * pixelRatio;
+    const double shownH = h * axisScale(frame.m21(), frame.m22()) * pixelRatio;
     if (shownW < 0.5 || shownH < 0.5) return;
 
     const bool axisAligned = std::abs(frame.m12()) < 1e-9 && std::abs(frame.m21()) < 1e-9 && frame.m11() > 0 &&
                              frame.m22() > 0 && frame.type() <= QTransform::TxScale;
     if (axisAligned && shownW <= w + 0.5 && shownH <= h + 0.5) {
         const QRectF device = frame.mapRect(QRectF(0, 0, w, h));
-        const QSize exact(std::max(1, int(std::lround(device.width()))), std::max(1, int(std::lround(device.height()))));
+        const QSize exact(std::max(1, int(std::lround(device.width() * pixelRatio))),
+                          std::max(1, int(std::lround(device.height() * pixelRatio))));
         if (lastShown.size() > 20000) lastShown.clear();
         QSize& last = lastShown[&image];
         const bool settled = last == exact;
@@ -374,9 +377,12 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
             const std::string file = files.absolutePath(image.folder(), image.path());
             QImage picture = file.empty() ? QImage() : decoded(image.folder(), image.path(), file, exact);
             if (picture.isNull()) return;
+            picture.setDevicePixelRatio(pixelRatio);
             painter.save();
             painter.setTransform(QTransform());
-            painter.drawImage(QPoint(int(std::lround(device.left())), int(std::lround(device.top()))), picture);
+            painter.drawImage(QPointF(std::round(device.left() * pixelRatio) / pixelRatio,
+                                      std::round(device.top() * pixelRatio) / pixelRatio),
+                              picture);
             painter.restore();
             return;
         }
@@ -475,6 +481,7 @@ void QtGraphics::paint(QPainter& painter, const Stage& stage, QSizeF target) {
     const double sx = stage.contentWidth() > 0 ? target.width() / stage.contentWidth() : 1;
     const double sy = stage.contentHeight() > 0 ? target.height() / stage.contentHeight() : 1;
     const QTransform content = QTransform::fromScale(sx, sy) * base;
+    impl_->pixelRatio = painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
     impl_->paintObject(painter, stage.root(), content, 1);
     painter.restore();
 }
