@@ -53,7 +53,8 @@ public:
 
     // --- time and input
     void wait(Millis ms);
-    void tap(const std::string& selector);      // name:N, text:T, image:P
+    // A touch that begins at a point and ends there 50 ms later (the stage makes the tap).
+    void tap(const std::string& selector);      // name:N, text:T, image:P; at the bounds' centre
     void tapAt(double x, double y);
     void touch(int id, TouchPhase phase, double x, double y);
     void drag(double x1, double y1, double x2, double y2, Millis ms);
@@ -67,6 +68,8 @@ public:
     void httpFail(const std::string& prefix);
     void online(bool yes);
     void alert(int button);                     // press button (from 1) of the front alert
+    // Sets the text of the text input named NAME (selector "name:NAME" or "NAME") as a
+    // visitor types it: the input's listener receives began, editing and ended.
     void type(const std::string& selector, const std::string& text);
 
     // --- reading
@@ -78,7 +81,11 @@ public:
     std::vector<DisplayObject*> findAll(const std::string& selector) const;
     std::string screen() const;
 
-    // Runs a script (one command a line, "#" comments); throws DriverError("line N: ...").
+    // Runs a script, one command a line; throws DriverError("line N: COMMAND: ...") at the
+    // first command that cannot be carried out. A line whose first character is "#" is a
+    // comment; so is a trailing " # ..." on commands without free text (all but platform,
+    // documents, put, config, bridge, http, type, dump and shot, whose last argument runs to
+    // the end of the line verbatim). Relative file names are taken from the working folder.
     void runScript(const std::string& text);
     void runCommand(const std::string& line);
 
