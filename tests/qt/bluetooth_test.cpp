@@ -71,3 +71,20 @@ TEST(FileBridge, AnswersTheFileAndFollowsItsChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// On this machine's adapter (or its absence) the scanning bridge answers at once with one of
+// the report forms, never nothing.
+TEST(ScanningBridge, AnswersAReportAtOnce) {
+    sw::QtBluetoothBridge bridge;
+    for (int i = 0; i < 3; ++i) {
+        const auto report = bridge.report();
+        ASSERT_TRUE(report.has_value());
+        const auto value = sw::Json::parse(*report, nullptr, false);
+        ASSERT_FALSE(value.is_discarded()) << *report;
+        EXPECT_TRUE(value == 0 || value == 1 || value == 2 || value.is_array()) << *report;
+    }
+}
+
+}  // namespace

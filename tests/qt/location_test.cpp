@@ -114,3 +114,22 @@ TEST(Location, LatLonOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The platform's default source may be missing or refuse (no geoclue, no D-Bus): within the
+// service's own time-out the listener hears something, a position or an error update.
+TEST(Location, DefaultSourceAnswersWithinItsTimeOut) {
+    sw::EventLoop loop;
+    sw::LocationOptions options;
+    options.firstFixTimeoutMs = 1500;
+    sw::QtLocation location(loop, options);
+    std::vector<sw::LocationEvent> got;
+    location.start([&](const sw::LocationEvent& e) { got.push_back(e); });
+    ASSERT_TRUE(swtest::pumpUntil(loop, [&] { return !got.empty(); }, 5000));
+    const auto& e = got.front();
+    EXPECT_TRUE(e.errorMessage.has_value() || (e.latitude.has_value() && e.longitude.has_value()));
+    location.stop();
+}
+
+}  // namespace
