@@ -471,6 +471,7 @@ TEST(HeadlessHttp, SavesBodiesRefusesLargeOnesAndDropsCancelledReplies) {
     EXPECT_EQ(replies[0].body, "");
     EXPECT_EQ(p.files().read(Folder::Documents, "icons/01d.png"), "PNGDATA");
     EXPECT_EQ(replies[1].status, 404);
+    EXPECT_EQ(replies[1].body, "");
     EXPECT_FALSE(p.files().exists(Folder::Documents, "icons/02d.png"));
     EXPECT_TRUE(replies[2].isError);
 }

@@ -347,15 +347,16 @@ int HeadlessHttp::request(const HttpRequest& request, std::function<void(const H
         const bool wanted = it != pending_.end() && it->second;
         if (it != pending_.end()) pending_.erase(it);
         if (!wanted) return;
-        // A successful body is written to its file when the reply arrives; an error page
-        // is handed back instead of overwriting the file.
-        if (!response.isError && !saveTo.empty() && response.status >= 200 && response.status < 300) {
-            if (files_.write(saveTo, response.body)) {
-                response.body.clear();
-            } else {
+        // A body saved to a document is not handed back. Only a successful body is written
+        // (when the reply arrives); an error page never overwrites the file.
+        if (!response.isError && !saveTo.empty()) {
+            const bool ok2xx = response.status >= 200 && response.status < 300;
+            if (ok2xx && !files_.write(saveTo, response.body)) {
                 response.isError = true;
-                response.errorMessage = "Cannot write " + saveTo;
+                response.status = 0;
+                response.errorMessage = "Could not write the downloaded file";
             }
+            response.body.clear();
         }
         if (onReply) onReply(response);
     });
