@@ -1,5 +1,7 @@
 #include "frame/layout.hpp"
 
+#include <algorithm>
+
 #include "frame/globals.hpp"
 
 namespace stenwald {
@@ -179,11 +181,22 @@ bool NewTextLarge::create(Group& group, sw::TextOptions& options) {
         begin = end + 1;
     }
 
-    const double factor = sw::platform().system->platformName() == "Android" ? 0.88 : 1.0;
+    // Android sets paragraphs 12 % of a line closer. The tightening is taken from one line of
+    // the paragraph above, not from its whole wrapped height: a paragraph of several lines would
+    // otherwise slide over the one below it (a one-line paragraph moves by exactly 0.88 of its
+    // height either way).
+    const double tighten = sw::platform().system->platformName() == "Android" ? 0.12 : 0.0;
     TextPtr previous;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         options.text = parts[i];
-        if (previous) options.y = previous->y + heightScale(previous.get()) * factor;
+        if (previous) {
+            double oneLine = previous->height();
+            if (auto* graphics = sw::platform().graphics)
+                oneLine = std::min(oneLine,
+                                   graphics->measureText("Ag", previous->font(), previous->fontSize(), 0, 0).height);
+            const double lineHeight = oneLine * previous->yScale;
+            options.y = previous->y + heightScale(previous.get()) - tighten * lineHeight;
+        }
         TextPtr line = sw::Text::create(options);
         line->x = options.x;
         line->y = options.y;

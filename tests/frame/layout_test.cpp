@@ -319,6 +319,22 @@ TEST_F(NewTextLargeTest, WrappedLinesPushTheNextLineDown) {
     EXPECT_DOUBLE_EQ(second->y, first->y + first->height());
 }
 
+TEST_F(NewTextLargeTest, OnAndroidAWrappedParagraphDoesNotSlideOverTheNextOne) {
+    Bare bare(720, 1280, "Android");
+    auto group = sw::Group::create();
+    std::string longLine;
+    for (int i = 0; i < 40; ++i) longLine += "słowo ";
+    auto options = longTextOptions(longLine + "\nkoniec");
+    newTextLarge.create(*group, options);
+    auto first = newTextLarge.lines()[0].lock();
+    auto second = newTextLarge.lines()[1].lock();
+    ASSERT_TRUE(first && second);
+    ASSERT_GT(first->height(), 2 * second->height());
+    // Closer by 12 % of one line (the one-line paragraph "koniec" is one line high), not by
+    // 12 % of the whole wrapped paragraph.
+    EXPECT_NEAR(second->y, first->y + first->height() - 0.12 * second->height(), 1e-9);
+}
+
 TEST_F(NewTextLargeTest, ListIsFilledFromItsFirstEntryAndKeepsLaterEntries) {
     Bare bare;
     auto group = sw::Group::create();
