@@ -204,7 +204,7 @@ dump )") + out + "\n");
     EXPECT_EQ(d["time"], 150);  // the tap's 50 ms and the wait
     ASSERT_EQ(d["alerts"].size(), 1u);
     EXPECT_EQ(d["alerts"][0]["title"], "Error!");
-    EXPECT_EQ(d["alerts"][0]["message"], "The page could not be opened: missing.html");
+    EXPECT_EQ(d["alerts"][0]["message"], "File not found: missing.html");
     EXPECT_EQ(d["alerts"][0]["buttons"], Json::array({"OK"}));
     EXPECT_EQ(d["inputs"], Json::array());  // screen a took its input down when hidden
     EXPECT_EQ(d["log"]["alerts"], d["alerts"]);

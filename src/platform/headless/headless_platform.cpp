@@ -241,7 +241,7 @@ std::shared_ptr<WebPage> HeadlessWebView::open(Bounds frame, const std::string& 
         loop_.post([weak, onError = std::move(onError), resourcePath] {
             auto p = weak.lock();
             if (!p || p->removed) return;  // a page taken down before its error says nothing
-            onError("The page could not be opened: " + resourcePath);
+            onError("File not found: " + resourcePath);
         });
     }
     return page;
