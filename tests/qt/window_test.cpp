@@ -93,6 +93,33 @@ TEST_F(CanvasTest, MouseIsOneFingerInContentUnits) {
     EXPECT_TRUE(touches.empty());
 }
 
+TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
+    stage.setMultiTouch(true);
+    static QPointingDevice screen("test touch screen", 4242, QInputDevice::DeviceType::TouchScreen,
+                                  QPointingDevice::PointerType::Finger,
+                                  QInputDevice::Capability::Position, 10, 0);
+    auto send = [&](QEvent::Type type, std::vector<std::tuple<int, QEventPoint::State, QPointF>> points) {
+        QList<QEventPoint> list;
+        for (auto& [id, state, at] : points) list.append(QEventPoint(id, state, at, canvas->mapToGlobal(at)));
+        QTouchEvent e(type, &screen, Qt::NoModifier, list);
+        QApplication::sendEvent(canvas, &e);
+    };
+    // Qt's point ids are large and arbitrary; the stage sees 0 for the first finger, 1 for the second.
+    send(QEvent::TouchBegin, {{701, QEventPoint::Pressed, {45, 80}}});
+    send(QEvent::TouchUpdate, {{701, QEventPoint::Stationary, {45, 80}}, {702, QEventPoint::Pressed, {90, 160}}});
+    send(QEvent::TouchUpdate, {{701, QEventPoint::Released, {45, 80}}, {702, QEventPoint::Updated, {135, 240}}});
+    send(QEvent::TouchUpdate, {{702, QEventPoint::Stationary, {135, 240}}, {703, QEventPoint::Pressed, {45, 40}}});
+    send(QEvent::TouchEnd, {{702, QEventPoint::Released, {135, 240}}, {703, QEventPoint::Released, {45, 40}}});
+    std::vector<std::tuple<int, sw::TouchPhase, double, double>> got;
+    for (const auto& t : touches) got.emplace_back(t.id, t.phase, t.x, t.y);
+    const std::vector<std::tuple<int, sw::TouchPhase, double, double>> expected = {
+        {0, sw::TouchPhase::Began, 72, 128},  {1, sw::TouchPhase::Began, 144, 256},
+        {0, sw::TouchPhase::Ended, 72, 128},  {1, sw::TouchPhase::Moved, 216, 384},
+        {0, sw::TouchPhase::Began, 72, 64},   // the freed id 0 is taken again
+        {1, sw::TouchPhase::Ended, 216, 384}, {0, sw::TouchPhase::Ended, 72, 64}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(CanvasTest, CtrlWheelIsATwoFingerPinchAroundThePointer) {
     stage.setMultiTouch(true);
     const QPointF at(225, 400);  // the content centre (360, 640)
@@ -358,6 +385,17 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     EXPECT_TRUE(std::filesystem::exists(docs.filePath("probe.txt").toStdString()));
     EXPECT_TRUE(p.files->exists(sw::Folder::Resources, "config.json"));
     EXPECT_FALSE(p.files->read(sw::Folder::Resources, "../CMakeLists.txt").has_value());
+
+    // Exiting the app closes its window (which ends a running QApplication).
+    QApplication::setQuitOnLastWindowClosed(false);
+    desktop.window().show();
+    QApplication::processEvents();
+    ASSERT_TRUE(desktop.window().isVisible());
+    p.system->exitApp();
+    EXPECT_TRUE(desktop.window().isVisible()) << "not from inside the step that asked";
+    QApplication::processEvents();
+    EXPECT_FALSE(desktop.window().isVisible());
+    QApplication::setQuitOnLastWindowClosed(true);
 }
 
 }  // namespace

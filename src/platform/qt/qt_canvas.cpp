@@ -207,7 +207,7 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
         default: continue;  // stationary points send nothing
         }
         const int id = idFor(point.id());
-        touch(id, phase, point.position());
+        touch(id, phase, mapFromGlobal(point.globalPosition()));
         if (phase == TouchPhase::Ended) touchIds_.erase(point.id());
     }
 }
