@@ -3,12 +3,12 @@
 // text, rotated and stretched pictures, nested clipping containers).
 //
 //   bench_paint_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <cstdlib>
-
-#include <benchmark/benchmark.h>
 
 #include "frame/app.hpp"
 #include "platform/headless/driver.hpp"
@@ -59,7 +59,9 @@ void BM_PaintMenu(benchmark::State& state) { paintScreen(state, "menu", sw::Json
 void BM_PaintSiteHome(benchmark::State& state) {
     paintScreen(state, "geoObiekt", sw::Json{{"sceneName", "geoTurmina"}});
 }
-void BM_PaintExplore(benchmark::State& state) { paintScreen(state, "geoZwiedz", sw::Json{{"root", "geoTurmina"}}); }
+void BM_PaintExplore(benchmark::State& state) {
+    paintScreen(state, "geoZwiedz", sw::Json{{"root", "geoTurmina"}});
+}
 void BM_PaintGalleryGrid(benchmark::State& state) {
     paintScreen(state, "geoGaleria", sw::Json{{"nazwaGal", "geoTurmina"}});
 }
@@ -101,7 +103,8 @@ void BM_PaintHeavyTree(benchmark::State& state) {
         cell->x = 8 + (i % 4) * 178;
         cell->y = 8 + (i / 4) * 178 - 400;
         auto thumb = sw::Image::create("galeria/" + thumbs[i % thumbs.size()].toStdString());
-        if (thumb->width() > 0) thumb->xScale = thumb->yScale = 170 / std::min(thumb->width(), thumb->height());
+        if (thumb->width() > 0)
+            thumb->xScale = thumb->yScale = 170 / std::min(thumb->width(), thumb->height());
         thumb->x = 85;
         thumb->y = 85;
         cell->insert(thumb);

@@ -1,15 +1,16 @@
 // The headless driver on a pair of demo screens: script commands, the dump, selectors,
 // virtual time and the scriptable services.
+#include "platform/headless/driver.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "support/test_app.hpp"
 
@@ -118,9 +119,8 @@ public:
         auto& p = platform();
         p.console->print("b shown");
         p.mail->compose({{"desk@example.org"}, "Visit", "Hello"});
-        p.facebook->login("app-1", {"publish_actions"}, [this](const FacebookEvent& e) {
-            log_.events.push_back("facebook " + e.phase);
-        });
+        p.facebook->login("app-1", {"publish_actions"},
+                          [this](const FacebookEvent& e) { log_.events.push_back("facebook " + e.phase); });
         page_ = p.webView->open({0, 100, 720, 1280}, "page.html", {});
         missing_ = p.webView->open({0, 100, 720, 1280}, "missing.html", [](const std::string& error) {
             platform().alerts->show("Error!", error, {"OK"});
@@ -128,7 +128,8 @@ public:
         HttpRequest request;
         request.url = "http://demo.test/api/weather?q=1";
         p.http->request(request, [this](const HttpResponse& r) {
-            log_.events.push_back("http " + std::to_string(r.status) + " " + r.body + (r.isError ? " error" : ""));
+            log_.events.push_back("http " + std::to_string(r.status) + " " + r.body +
+                                  (r.isError ? " error" : ""));
         });
         back_ = p.stage->addKeyListener([](const KeyEvent& e) {
             if (e.keyName != "back" || e.phase != KeyEvent::Phase::Down) return false;
@@ -152,8 +153,9 @@ AppHooks demoHooks(DemoLog& log) {
         p.screens->gotoScreen("a");
     };
     hooks.state = [] {
-        return Json{{"language", "en"},
-                    {"settings", {{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}}};
+        return Json{
+            {"language", "en"},
+            {"settings", {{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}}};
     };
     return hooks;
 }
@@ -200,7 +202,8 @@ dump )") + out + "\n");
     EXPECT_EQ(d["params"], (Json{{"from", "a"}, {"n", 2}}));
     EXPECT_EQ(d["content"], (Json{{"width", 720.0}, {"height", 1280.0}}));
     EXPECT_EQ(d["language"], "en");
-    EXPECT_EQ(d["settings"], (Json{{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}));
+    EXPECT_EQ(d["settings"],
+              (Json{{"language", "en"}, {"AnimationTime", 300}, {"AnimationType", "zoomInOutFade"}}));
     EXPECT_EQ(d["time"], 150);  // the tap's 50 ms and the wait
     ASSERT_EQ(d["alerts"].size(), 1u);
     EXPECT_EQ(d["alerts"][0]["title"], "Error!");
@@ -208,15 +211,19 @@ dump )") + out + "\n");
     EXPECT_EQ(d["alerts"][0]["buttons"], Json::array({"OK"}));
     EXPECT_EQ(d["inputs"], Json::array());  // screen a took its input down when hidden
     EXPECT_EQ(d["log"]["alerts"], d["alerts"]);
-    EXPECT_EQ(d["log"]["mail"], Json::parse(R"([{"to":["desk@example.org"],"subject":"Visit","body":"Hello"}])"));
-    EXPECT_EQ(d["log"]["facebook"], Json::parse(R"([{"call":"login","args":["app-1",["publish_actions"]]}])"));
-    EXPECT_EQ(d["log"]["http"], Json::parse(R"([{"method":"GET","url":"http://demo.test/api/weather?q=1"}])"));
+    EXPECT_EQ(d["log"]["mail"],
+              Json::parse(R"([{"to":["desk@example.org"],"subject":"Visit","body":"Hello"}])"));
+    EXPECT_EQ(d["log"]["facebook"],
+              Json::parse(R"([{"call":"login","args":["app-1",["publish_actions"]]}])"));
+    EXPECT_EQ(d["log"]["http"],
+              Json::parse(R"([{"method":"GET","url":"http://demo.test/api/weather?q=1"}])"));
     EXPECT_EQ(d["log"]["web"], Json::parse(R"([{"path":"page.html"},{"path":"missing.html"}])"));
     EXPECT_THAT(d["log"]["console"].get<std::vector<std::string>>(), ::testing::Contains("b shown"));
 
     // The tree: the root group holds screen b's view with its title.
     const Json& tree = d["tree"];
-    for (const char* key : {"type", "name", "x", "y", "bounds", "xScale", "yScale", "alpha", "visible", "rotation", "children"})
+    for (const char* key :
+         {"type", "name", "x", "y", "bounds", "xScale", "yScale", "alpha", "visible", "rotation", "children"})
         EXPECT_TRUE(tree.contains(key)) << key;
     std::function<const Json*(const Json&)> findTitle = [&](const Json& node) -> const Json* {
         if (node.value("name", "") == "title") return &node;
@@ -254,7 +261,7 @@ TEST(Driver, BackKeyAlertsAndPictureTap) {
     demo.app.tapName("go");
     ASSERT_EQ(demo.app.screen(), "b");
     demo.app.alert(1);  // the missing page's error
-    demo.app.back();     // Android has a back key
+    demo.app.back();    // Android has a back key
     EXPECT_EQ(demo.app.screen(), "a");
 
     demo.app.tapImage("pic.png");
@@ -381,15 +388,15 @@ TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
     demo.app.tapAt(10, 20);
     demo.app.drag(0, 0, 30, 60, 30);
     auto at = [&](const char* phase, Millis dt, int x, int y) {
-        return std::string(phase) + "@" + std::to_string(t0 + dt) + ":" + std::to_string(x) + "," + std::to_string(y);
+        return std::string(phase) + "@" + std::to_string(t0 + dt) + ":" + std::to_string(x) + "," +
+               std::to_string(y);
     };
-    EXPECT_THAT(seen, ::testing::ElementsAre(at(toString(TouchPhase::Began), 0, 10, 20),
-                                             at(toString(TouchPhase::Ended), 50, 10, 20),
-                                             at(toString(TouchPhase::Began), 50, 0, 0),
-                                             at(toString(TouchPhase::Moved), 60, 10, 20),
-                                             at(toString(TouchPhase::Moved), 70, 20, 40),
-                                             at(toString(TouchPhase::Moved), 80, 30, 60),
-                                             at(toString(TouchPhase::Ended), 80, 30, 60)));
+    EXPECT_THAT(seen,
+                ::testing::ElementsAre(
+                    at(toString(TouchPhase::Began), 0, 10, 20), at(toString(TouchPhase::Ended), 50, 10, 20),
+                    at(toString(TouchPhase::Began), 50, 0, 0), at(toString(TouchPhase::Moved), 60, 10, 20),
+                    at(toString(TouchPhase::Moved), 70, 20, 40), at(toString(TouchPhase::Moved), 80, 30, 60),
+                    at(toString(TouchPhase::Ended), 80, 30, 60)));
 }
 
 TEST(Driver, SizeAndRotateAreOrientationChanges) {
@@ -481,7 +488,9 @@ TEST(HeadlessLocation, UpdatesArriveOnlyWhileStarted) {
     auto& location = p.location();
     std::vector<std::string> got;
     auto listener = [&](const LocationEvent& e) {
-        got.push_back(e.errorMessage ? "error" : std::to_string(int(*e.latitude)) + "," + std::to_string(int(*e.longitude)));
+        got.push_back(e.errorMessage
+                          ? "error"
+                          : std::to_string(int(*e.latitude)) + "," + std::to_string(int(*e.longitude)));
     };
     location.setPosition(51, 17);  // not started: nothing
     location.reportError();
@@ -519,9 +528,11 @@ TEST(HeadlessServices, FilesRefuseUnsafePathsAndTheDocumentsFolderGoes) {
 TEST(HeadlessServices, ConnectivityFacebookAndRandomAnswerAsSet) {
     HeadlessPlatform p;
     std::vector<std::string> got;
-    p.connectivity().probe("example.org", 80, 10000, [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
+    p.connectivity().probe("example.org", 80, 10000,
+                           [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
     p.connectivity().online = false;
-    p.connectivity().probe("example.org", 80, 10000, [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
+    p.connectivity().probe("example.org", 80, 10000,
+                           [&](bool ok) { got.push_back(ok ? "online" : "offline"); });
     p.facebook().loginAnswer = "loginCancelled";
     p.facebook().login("id", {"x"}, [&](const FacebookEvent& e) { got.push_back(e.type + " " + e.phase); });
     EXPECT_TRUE(got.empty());

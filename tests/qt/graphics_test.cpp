@@ -1,11 +1,11 @@
 // Qt graphics: text measurement, natural picture sizes, the decode cache, and painting that
 // puts pixels where the display tree says.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.hpp"
 
@@ -25,7 +25,8 @@ protected:
         dir = mkdtemp(pattern);
         save("red.png", 123, 45, QColor(255, 0, 0), "PNG");
         save("photo.jpg", 300, 200, QColor(0, 0, 255), "JPEG");
-        for (int i = 0; i < 4; ++i) save("tile" + std::to_string(i) + ".png", 300, 300, QColor(0, 255, 0), "PNG");
+        for (int i = 0; i < 4; ++i)
+            save("tile" + std::to_string(i) + ".png", 300, 300, QColor(0, 255, 0), "PNG");
         std::ofstream(dir / "notapicture.png") << "text";
         HeadlessOptions options;
         options.resourcesDir = dir.string();
@@ -107,8 +108,10 @@ TEST_F(GraphicsTest, OneLineTextsMeasureTheirAdvanceAndScaleWithTheSize) {
     const double bold = g().measureText("Dravno Morwinia", "Roboto-Bold", 30, 0, 0).width;
     EXPECT_LT(thin, regular);
     EXPECT_LT(regular, bold);
-    EXPECT_EQ(g().measureText("Dravno", "Roboto Bold", 30, 0, 0), g().measureText("Dravno", "Roboto-Bold", 30, 0, 0));
-    EXPECT_EQ(g().measureText("Dravno", "Comic", 30, 0, 0), g().measureText("Dravno", "Roboto-Regular", 30, 0, 0));
+    EXPECT_EQ(g().measureText("Dravno", "Roboto Bold", 30, 0, 0),
+              g().measureText("Dravno", "Roboto-Bold", 30, 0, 0));
+    EXPECT_EQ(g().measureText("Dravno", "Comic", 30, 0, 0),
+              g().measureText("Dravno", "Roboto-Regular", 30, 0, 0));
 }
 
 TEST_F(GraphicsTest, WrappedTextsTakeTheWidthAndBoxesTheirHeight) {
@@ -175,12 +178,9 @@ TEST_F(GraphicsTest, NaturalSizesAreReadWithoutDecoding) {
         std::string path;
         Size size;
     } cases[] = {
-        {Folder::Resources, "red.png", {123, 45}},
-        {Folder::Resources, "photo.jpg", {300, 200}},
-        {Folder::Resources, "missing.png", {0, 0}},
-        {Folder::Resources, "notapicture.png", {0, 0}},
-        {Folder::Resources, "../red.png", {0, 0}},
-        {Folder::Documents, "red.png", {0, 0}},
+        {Folder::Resources, "red.png", {123, 45}},  {Folder::Resources, "photo.jpg", {300, 200}},
+        {Folder::Resources, "missing.png", {0, 0}}, {Folder::Resources, "notapicture.png", {0, 0}},
+        {Folder::Resources, "../red.png", {0, 0}},  {Folder::Documents, "red.png", {0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(g().imageSize(c.folder, c.path), c.size) << c.path;
     EXPECT_EQ(g().cacheBytesUsed(), 0u);  // sizes decode nothing
@@ -227,14 +227,14 @@ TEST_F(GraphicsTest, PaintingPutsPixelsWhereTheTreeSays) {
         root().insert(r);
         return r;
     };
-    add(100, 100, 100, 100);                     // a plain square
-    add(400, 150, 100, 20)->rotation = 90;       // now 20 wide, 100 tall
-    auto wide = add(150, 400, 100, 100);         // 200 wide, 50 tall
+    add(100, 100, 100, 100);                // a plain square
+    add(400, 150, 100, 20)->rotation = 90;  // now 20 wide, 100 tall
+    auto wide = add(150, 400, 100, 100);    // 200 wide, 50 tall
     wide->xScale = 2;
     wide->yScale = 0.5;
-    add(600, 100, 50, 50)->isVisible = false;    // skipped
-    add(600, 300, 50, 50)->alpha = 0;            // skipped
-    auto box = Container::create(100, 100);      // clips a long child
+    add(600, 100, 50, 50)->isVisible = false;  // skipped
+    add(600, 300, 50, 50)->alpha = 0;          // skipped
+    auto box = Container::create(100, 100);    // clips a long child
     box->x = 500;
     box->y = 600;
     box->background = Color{0, 0, 1, 1};
@@ -242,7 +242,7 @@ TEST_F(GraphicsTest, PaintingPutsPixelsWhereTheTreeSays) {
     bar->fill = {1, 0, 0, 1};
     box->insert(bar);
     root().insert(box);
-    auto faded = Group::create();                // opacity multiplies through groups
+    auto faded = Group::create();  // opacity multiplies through groups
     faded->alpha = 0.5;
     auto white = Rectangle::create(100, 900, 100, 100);
     white->fill = {1, 1, 1, 1};

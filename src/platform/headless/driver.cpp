@@ -124,7 +124,8 @@ struct Driver::Impl {
     bool started = false;
 
     void requireStarted(const char* command) const {
-        if (!started) throw DriverError(std::string(command) + ": the app has not been started (use start first)");
+        if (!started)
+            throw DriverError(std::string(command) + ": the app has not been started (use start first)");
     }
     void runDue() { headless->loop().runDue(); }
     Stage& stage() { return headless->stage(); }
@@ -170,9 +171,7 @@ void Driver::size(double width, double height) {
     impl_->runDue();
 }
 
-void Driver::rotate() {
-    size(impl_->stage().contentHeight(), impl_->stage().contentWidth());
-}
+void Driver::rotate() { size(impl_->stage().contentHeight(), impl_->stage().contentWidth()); }
 
 void Driver::setPlatformName(const std::string& name) {
     if (name.empty()) throw DriverError("platform: a name is needed");
@@ -340,7 +339,8 @@ Json Driver::dump() const {
     out["content"] = {{"width", h.stage().contentWidth()}, {"height", h.stage().contentHeight()}};
     Json state = impl_->hooks.state ? impl_->hooks.state() : Json::object();
     out["language"] = state.contains("language") ? state["language"] : Json();
-    Json settings = state.contains("settings") && state["settings"].is_object() ? state["settings"] : Json::object();
+    Json settings =
+        state.contains("settings") && state["settings"].is_object() ? state["settings"] : Json::object();
     out["settings"] = {{"language", settings.value("language", Json())},
                        {"AnimationTime", settings.value("AnimationTime", Json())},
                        {"AnimationType", settings.value("AnimationType", Json())}};
@@ -352,7 +352,8 @@ Json Driver::dump() const {
     out["alerts"] = std::move(alerts);
 
     Json inputs = Json::array();
-    for (auto& input : h.textInputs().live()) inputs.push_back({{"name", input->name}, {"text", input->text()}});
+    for (auto& input : h.textInputs().live())
+        inputs.push_back({{"name", input->name}, {"text", input->text()}});
     out["inputs"] = std::move(inputs);
 
     Json log = Json::object();
@@ -413,7 +414,8 @@ bool matches(DisplayObject& object, const std::string& kind, const std::string& 
 
 std::pair<std::string, std::string> parseSelector(const std::string& selector) {
     const auto colon = selector.find(':');
-    if (colon == std::string::npos) throw DriverError("bad selector '" + selector + "' (name:, text: or image:)");
+    if (colon == std::string::npos)
+        throw DriverError("bad selector '" + selector + "' (name:, text: or image:)");
     std::string kind = selector.substr(0, colon);
     if (kind != "name" && kind != "text" && kind != "image")
         throw DriverError("bad selector '" + selector + "' (name:, text: or image:)");
@@ -510,11 +512,13 @@ void Driver::runCommand(const std::string& rawLine) {
             }
         } else if (command == "touch") {
             auto a = fixed(4);
-            static const std::map<std::string, TouchPhase> phases = {
-                {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},
-                {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Cancelled}};
+            static const std::map<std::string, TouchPhase> phases = {{"began", TouchPhase::Began},
+                                                                     {"moved", TouchPhase::Moved},
+                                                                     {"ended", TouchPhase::Ended},
+                                                                     {"cancelled", TouchPhase::Cancelled}};
             auto phase = phases.find(a[1]);
-            if (phase == phases.end()) throw DriverError("touch: bad phase '" + a[1] + "' (began, moved, ended, cancelled)");
+            if (phase == phases.end())
+                throw DriverError("touch: bad phase '" + a[1] + "' (began, moved, ended, cancelled)");
             touch(parseInt(a[0], "touch id"), phase->second, parseNumber(a[2], "x"), parseNumber(a[3], "y"));
         } else if (command == "drag") {
             auto a = fixed(5);

@@ -22,9 +22,9 @@ struct DriverError : std::runtime_error {
 };
 
 struct DriverOptions {
-    std::string resourcesDir;          // the assets folder; empty: the built-in default
-    std::string fontsDir;              // empty: the built-in default
-    std::string documentsDir;          // empty: a new temporary folder, deleted at the end
+    std::string resourcesDir;  // the assets folder; empty: the built-in default
+    std::string fontsDir;      // empty: the built-in default
+    std::string documentsDir;  // empty: a new temporary folder, deleted at the end
     double width = 720, height = 1280;
 };
 
@@ -39,12 +39,12 @@ public:
     Platform& platform();
 
     // --- set-up (before or after start, as the script allows)
-    void size(double width, double height);   // after start: an orientation change
+    void size(double width, double height);  // after start: an orientation change
     void rotate();
     void setPlatformName(const std::string& name);  // "Android" (default), "iPhone OS", "Linux"
     void setSimulator(bool on);
-    void setNow(const std::string& isoLocal);  // "YYYY-MM-DDTHH:MM:SS", local = UTC
-    void setDocuments(const std::string& dir);   // before start
+    void setNow(const std::string& isoLocal);   // "YYYY-MM-DDTHH:MM:SS", local = UTC
+    void setDocuments(const std::string& dir);  // before start
     void put(const std::string& documentPath, const std::string& text);
     void putFile(const std::string& documentPath, const std::string& sourceFile);
     void rm(const std::string& documentPath);
@@ -54,7 +54,7 @@ public:
     // --- time and input
     void wait(Millis ms);
     // A touch that begins at a point and ends there 50 ms later (the stage makes the tap).
-    void tap(const std::string& selector);      // name:N, text:T, image:P; at the bounds' centre
+    void tap(const std::string& selector);  // name:N, text:T, image:P; at the bounds' centre
     void tapAt(double x, double y);
     void touch(int id, TouchPhase phase, double x, double y);
     void drag(double x1, double y1, double x2, double y2, Millis ms);
@@ -67,15 +67,15 @@ public:
     void http(const std::string& prefix, int status, const std::string& body);
     void httpFail(const std::string& prefix);
     void online(bool yes);
-    void alert(int button);                     // press button (from 1) of the front alert
+    void alert(int button);  // press button (from 1) of the front alert
     // Sets the text of the text input named NAME (selector "name:NAME" or "NAME") as a
     // visitor types it: the input's listener receives began, editing and ended.
     void type(const std::string& selector, const std::string& text);
 
     // --- reading
     Json dump() const;
-    void dump(const std::string& file) const;   // "-" writes to standard output
-    void shot(const std::string& file) const;   // PNG of the screen as drawn (720 x 1280 px)
+    void dump(const std::string& file) const;  // "-" writes to standard output
+    void shot(const std::string& file) const;  // PNG of the screen as drawn (720 x 1280 px)
     // The front-most visible object that matches a selector, or null.
     DisplayObject* find(const std::string& selector) const;
     std::vector<DisplayObject*> findAll(const std::string& selector) const;

@@ -118,7 +118,8 @@ std::optional<std::int64_t> parseIsoLocal(const std::string& text) {
         (t != 'T' && t != ' '))
         return std::nullopt;
     static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (mo == 2 && d == 29 && !leap) return std::nullopt;
     return daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
@@ -171,8 +172,7 @@ bool HeadlessAlerts::press(int button) {
     if (button < 1 || std::size_t(button) > open_.back().buttons.size()) return false;
     Shown front = std::move(open_.back());
     open_.pop_back();
-    if (front.onComplete)
-        loop_.post([callback = std::move(front.onComplete), button] { callback(button); });
+    if (front.onComplete) loop_.post([callback = std::move(front.onComplete), button] { callback(button); });
     return true;
 }
 
@@ -373,7 +373,8 @@ void HeadlessHttp::reply(const std::string& prefix, int status, const std::strin
 
 void HeadlessHttp::fail(const std::string& prefix) { rules_[prefix] = Rule{true, 0, {}}; }
 
-void HeadlessConnectivity::probe(const std::string& host, int port, Millis, std::function<void(bool)> onResult) {
+void HeadlessConnectivity::probe(const std::string& host, int port, Millis,
+                                 std::function<void(bool)> onResult) {
     log.emplace_back(host, port);
     if (!onResult) return;
     loop_.post([onResult = std::move(onResult), answer = online] { onResult(answer); });
@@ -394,7 +395,8 @@ std::string makeTemporaryFolder() {
 
 HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
     resourcesDir_ = options.resourcesDir.empty() ? std::string(STENWALD_ASSETS_DIR) : options.resourcesDir;
-    const std::string fontsDir = options.fontsDir.empty() ? std::string(STENWALD_FONTS_DIR) : options.fontsDir;
+    const std::string fontsDir =
+        options.fontsDir.empty() ? std::string(STENWALD_FONTS_DIR) : options.fontsDir;
     if (options.documentsDir.empty()) {
         documentsDir_ = makeTemporaryFolder();
         ownsDocuments_ = true;

@@ -15,11 +15,11 @@
 namespace sw {
 
 struct HeadlessOptions {
-    std::string resourcesDir;   // empty: the built-in assets folder
-    std::string fontsDir;       // empty: the built-in fonts folder
-    std::string documentsDir;   // empty: a new temporary folder, deleted with the platform
+    std::string resourcesDir;  // empty: the built-in assets folder
+    std::string fontsDir;      // empty: the built-in fonts folder
+    std::string documentsDir;  // empty: a new temporary folder, deleted with the platform
     double width = 720, height = 1280;
-    bool echoConsole = false;   // also print console lines to standard error
+    bool echoConsole = false;  // also print console lines to standard error
 };
 
 // --- files: a read-only resources folder and a writable documents folder
@@ -119,13 +119,16 @@ private:
 
 class HeadlessTextInput : public TextInput {
 public:
-    HeadlessTextInput(EventLoop& loop, TextInputKind kind, Bounds frame) : kind(kind), frame(frame), loop_(loop) {}
+    HeadlessTextInput(EventLoop& loop, TextInputKind kind, Bounds frame)
+        : kind(kind), frame(frame), loop_(loop) {}
     std::string text() const override { return text_; }
     void setText(const std::string& text) override { text_ = text; }
     void setFrame(Bounds f) override { frame = f; }
     void setPlaceholder(const std::string& text) override { placeholder = text; }
     void setFontSize(double size) override { fontSize = size; }
-    void setListener(std::function<void(const TextInputEvent&)> listener) override { listener_ = std::move(listener); }
+    void setListener(std::function<void(const TextInputEvent&)> listener) override {
+        listener_ = std::move(listener);
+    }
     void focus() override { focused = true; }
     void remove() override;
 
@@ -268,7 +271,8 @@ private:
 class HeadlessConnectivity : public Connectivity {
 public:
     explicit HeadlessConnectivity(EventLoop& loop) : loop_(loop) {}
-    void probe(const std::string& host, int port, Millis timeoutMs, std::function<void(bool)> onResult) override;
+    void probe(const std::string& host, int port, Millis timeoutMs,
+               std::function<void(bool)> onResult) override;
     bool online = true;
     std::vector<std::pair<std::string, int>> log;
 

@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QTextLayout>
-
 #include <cmath>
 #include <filesystem>
 #include <list>
@@ -53,8 +52,8 @@ struct LaidOutText {
     Size size;
 };
 
-std::string textKey(const std::string& text, const std::string& font, double fontSize,
-                    double wrapWidth, double boxHeight, TextAlign align) {
+std::string textKey(const std::string& text, const std::string& font, double fontSize, double wrapWidth,
+                    double boxHeight, TextAlign align) {
     std::string key;
     key.reserve(text.size() + font.size() + 48);
     key += font;
@@ -71,9 +70,8 @@ std::string textKey(const std::string& text, const std::string& font, double fon
     return key;
 }
 
-std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& fontName,
-                                    double fontSize, double wrapWidth, double boxHeight,
-                                    TextAlign align) {
+std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& fontName, double fontSize,
+                                    double wrapWidth, double boxHeight, TextAlign align) {
     auto out = std::make_unique<LaidOutText>();
     QString qtext = QString::fromStdString(text);
     qtext.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -127,9 +125,7 @@ std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& 
     return out;
 }
 
-bool isJpeg(const QByteArray& format) {
-    return format == "jpeg" || format == "jpg";
-}
+bool isJpeg(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
 
 }  // namespace
 
@@ -161,8 +157,8 @@ struct QtGraphics::Impl {
 
     Impl(const Files& f, std::size_t bytes) : files(f), cacheBytes(bytes) {}
 
-    const LaidOutText& text(const std::string& s, const std::string& font, double fontSize,
-                            double wrapWidth, double boxHeight, TextAlign align) {
+    const LaidOutText& text(const std::string& s, const std::string& font, double fontSize, double wrapWidth,
+                            double boxHeight, TextAlign align) {
         std::string key = textKey(s, font, fontSize, wrapWidth, boxHeight, align);
         auto it = texts.find(key);
         if (it != texts.end()) return *it->second;
@@ -223,7 +219,8 @@ struct QtGraphics::Impl {
         // The decoded size: the natural size, or the largest size of the same proportions
         // that fits maxPixels when the picture is larger.
         QSize target(int(natural.width), int(natural.height));
-        if (maxPixels.isValid() && (maxPixels.width() < target.width() || maxPixels.height() < target.height())) {
+        if (maxPixels.isValid() &&
+            (maxPixels.width() < target.width() || maxPixels.height() < target.height())) {
             const double f = std::min(double(maxPixels.width()) / target.width(),
                                       double(maxPixels.height()) / target.height());
             target = QSize(std::max(1, int(std::lround(target.width() * f))),
@@ -253,7 +250,8 @@ struct QtGraphics::Impl {
     // is checked against its modification time (documents are rewritten, weather icons).
     Size imageSize(const std::string& file, Folder folder) {
         const auto stamp = folder == Folder::Documents ? stampOf(file) : std::filesystem::file_time_type{};
-        if (auto it = sizes.find(file); it != sizes.end() && it->second.stamp == stamp) return it->second.size;
+        if (auto it = sizes.find(file); it != sizes.end() && it->second.stamp == stamp)
+            return it->second.size;
         QImageReader reader(QString::fromStdString(file));
         QSize s = reader.size();
         if (!s.isValid() && reader.canRead()) s = reader.read().size();  // formats without a header size
@@ -295,8 +293,8 @@ double decodeStep(double factor) {
 
 }  // namespace
 
-void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& object,
-                                   const QTransform& parent, double parentOpacity) {
+void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
+                                   double parentOpacity) {
     if (!object.isVisible || object.alpha <= 0) return;
     const double opacity = parentOpacity * std::min(1.0, object.alpha);
     const auto m = object.localTransform();
@@ -363,8 +361,8 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
     const double shownH = h * axisScale(frame.m21(), frame.m22()) * pixelRatio;
     if (shownW < 0.5 || shownH < 0.5) return;
 
-    const bool axisAligned = std::abs(frame.m12()) < 1e-9 && std::abs(frame.m21()) < 1e-9 && frame.m11() > 0 &&
-                             frame.m22() > 0 && frame.type() <= QTransform::TxScale;
+    const bool axisAligned = std::abs(frame.m12()) < 1e-9 && std::abs(frame.m21()) < 1e-9 &&
+                             frame.m11() > 0 && frame.m22() > 0 && frame.type() <= QTransform::TxScale;
     if (axisAligned && shownW <= w + 0.5 && shownH <= h + 0.5) {
         const QRectF device = frame.mapRect(QRectF(0, 0, w, h));
         const QSize exact(std::max(1, int(std::lround(device.width() * pixelRatio))),
