@@ -13,6 +13,7 @@
 #include <QThread>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,11 @@ public:
         motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
         button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
         key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
-        if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_) dpy_ = open_(display.c_str());
+        root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
+        getImage_ = reinterpret_cast<Image* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)>(
+            dlsym(x11_, "XGetImage"));
+        if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && root_ && getImage_)
+            dpy_ = open_(display.c_str());
     }
     ~XInput() {
         if (dpy_) close_(dpy_);
@@ -119,7 +124,37 @@ public:
         sync_(dpy_, 0);
     }
 
+    // The screen's pixels in an area (XGetImage of the root window, 32-bit true colour).
+    QImage grab(QRect area) {
+        Image* image = getImage_(dpy_, root_(dpy_), area.x(), area.y(), unsigned(area.width()), unsigned(area.height()),
+                                 ~0UL, 2 /* ZPixmap */);
+        if (!image) return {};
+        QImage out;
+        if (image->bits_per_pixel == 32 && image->byte_order == 0 /* LSBFirst */) {
+            out = QImage(area.size(), QImage::Format_RGB32);
+            for (int y = 0; y < area.height(); ++y)
+                std::memcpy(out.scanLine(y), image->data + y * image->bytes_per_line, std::size_t(area.width()) * 4);
+        }
+        image->f.destroy_image(image);
+        return out;
+    }
+
 private:
+    // The leading members of Xlib's XImage (a stable ABI), enough to read a ZPixmap.
+    struct Image {
+        int width, height, xoffset, format;
+        char* data;
+        int byte_order, bitmap_unit, bitmap_bit_order, bitmap_pad, depth, bytes_per_line, bits_per_pixel;
+        unsigned long red_mask, green_mask, blue_mask;
+        char* obdata;
+        struct {
+            void* create_image;
+            int (*destroy_image)(Image*);
+            void *get_pixel, *put_pixel, *sub_image, *add_pixel;
+        } f;
+    };
+    unsigned long (*root_)(void*) = nullptr;
+    Image* (*getImage_)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
     void* x11_ = nullptr;
     void* xtst_ = nullptr;
     void* dpy_ = nullptr;
@@ -143,8 +178,10 @@ bool waitForLine(QProcess& app, std::string& seen, const std::string& text, int 
     return true;
 }
 
-// The window's position on the screen (no window manager: its client area is all of it).
+// The window's position on the screen (no window manager: its client area is all of it);
+// without xwininfo, where X puts a window that asks for no place: the top-left corner.
 std::optional<QPoint> windowOrigin(const std::string& display) {
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty()) return QPoint(0, 0);
     QProcess info;
     info.start("xwininfo", {"-display", QString::fromStdString(display), "-name", "Stenwald"});
     if (!info.waitForFinished(5000)) return std::nullopt;
@@ -155,12 +192,9 @@ std::optional<QPoint> windowOrigin(const std::string& display) {
     return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
 }
 
-QImage screenshot(const std::string& display, QRect area, const QString& file) {
-    QProcess grab;
-    grab.start("import", {"-display", QString::fromStdString(display), "-window", "root", file});
-    if (!grab.waitForFinished(10000) || grab.exitCode() != 0) return {};
-    QImage shot = QImage(file).copy(area).convertToFormat(QImage::Format_RGB32);
-    shot.save(file);
+QImage screenshot(XInput& input, QRect area, const QString& file) {
+    QImage shot = input.grab(area);
+    if (!shot.isNull()) shot.save(file);
     return shot;
 }
 
@@ -244,7 +278,7 @@ TEST(RealWindow, ClickOnTheCentreTileOpensItsHomeScreenAndEscapeGoesBack) {
     QThread::msleep(800);  // a few frames
     const QRect area(*origin, window);
 
-    const QImage before = screenshot(xvfb.display(), area, QDir::current().filePath("e2e-window-menu.png"));
+    const QImage before = screenshot(input, area, QDir::current().filePath("e2e-window-menu.png"));
     ASSERT_FALSE(before.isNull()) << "screenshot failed";
     EXPECT_LT(difference(before, menuPicture), difference(before, sitePicture));
     EXPECT_LT(difference(before, menuPicture), 20.0) << "the window does not show the menu as the headless app draws it";
@@ -255,7 +289,7 @@ TEST(RealWindow, ClickOnTheCentreTileOpensItsHomeScreenAndEscapeGoesBack) {
     input.click(click.x(), click.y());
     ASSERT_TRUE(waitForLine(app, out, "Screen: geoObiekt", 10000)) << out;
     QThread::msleep(800);
-    const QImage after = screenshot(xvfb.display(), area, QDir::current().filePath("e2e-window-site.png"));
+    const QImage after = screenshot(input, area, QDir::current().filePath("e2e-window-site.png"));
     ASSERT_FALSE(after.isNull());
     EXPECT_LT(difference(after, sitePicture), difference(after, menuPicture));
     EXPECT_LT(difference(after, sitePicture), 20.0);
