@@ -2,7 +2,7 @@
 // as a visitor reaches them, and a synthetic heavy tree (a grid of photo thumbnails, a long
 // text, rotated and stretched pictures, nested clipping containers).
 //
-//   bench_paint_bench [--benchmark_filter=...]
+//   bench_paint_bench [--benchmark_filter=...]     BM_PaintScreen/NAME for each screen
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,7 +38,14 @@ void paintFrames(benchmark::State& state, sw::HeadlessPlatform& p) {
     state.counters["objects"] = count(p.stage().root());
 }
 
-// A screen of the app reached by a navigation (parameters as its caller passes them).
+// Screen parameters that every screen of a site reads, for the Turmina reserve and its
+// first photo; screens take the ones they know.
+sw::Json siteParams() {
+    return sw::Json{{"sceneName", "geoTurmina"},    {"root", "geoTurmina"},   {"nazwaGal", "geoTurmina"},
+                    {"nazwaGalerii", "geoTurmina"}, {"parent", "geoTurmina"}, {"ktoryObrazek", 1}};
+}
+
+// A screen of the app reached by a navigation.
 void paintScreen(benchmark::State& state, const std::string& screen, const sw::Json& params) {
     sw::Driver driver(stenwald::appHooks());
     driver.start();
@@ -53,17 +60,6 @@ void paintScreen(benchmark::State& state, const std::string& screen, const sw::J
         driver.wait(2000);
     }
     paintFrames(state, driver.headless());
-}
-
-void BM_PaintMenu(benchmark::State& state) { paintScreen(state, "menu", sw::Json::object()); }
-void BM_PaintSiteHome(benchmark::State& state) {
-    paintScreen(state, "geoObiekt", sw::Json{{"sceneName", "geoTurmina"}});
-}
-void BM_PaintExplore(benchmark::State& state) {
-    paintScreen(state, "geoZwiedz", sw::Json{{"root", "geoTurmina"}});
-}
-void BM_PaintGalleryGrid(benchmark::State& state) {
-    paintScreen(state, "geoGaleria", sw::Json{{"nazwaGal", "geoTurmina"}});
 }
 
 // A tree heavier than any screen: 60 thumbnails in a clipped grid, 60 lines of text, four
@@ -140,15 +136,23 @@ void BM_PaintHeavyTree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PaintMenu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintSiteHome)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintExplore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintGalleryGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintHeavyTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // One benchmark per registered screen, so that every screen added to the app is measured.
+    std::vector<std::string> screens;
+    {
+        sw::Driver probe(stenwald::appHooks());
+        probe.start();
+        screens = probe.headless().screens().registeredNames();
+    }
+    for (const std::string& screen : screens) {
+        benchmark::RegisterBenchmark(("BM_PaintScreen/" + screen).c_str(), [screen](benchmark::State& state) {
+            paintScreen(state, screen, screen == "menu" ? sw::Json::object() : siteParams());
+        })->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
