@@ -180,6 +180,13 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             if (point) driver.location((*point)["pozSzerokosc"].get<double>(), (*point)["pozDlugosc"].get<double>());
         }
 
+        if (!scene.params.empty()) {
+            TransitionOptions go;
+            go.time = 0;
+            go.params = Json::parse(scene.params);
+            driver.platform().screens->gotoScreen(scene.screen, go);
+            driver.wait(1200);
+        }
         driver.runScript(scene.steps);
         if (driver.screen() != scene.screen)
             return {"", "reached " + driver.screen() + " instead of " + scene.screen};
@@ -191,9 +198,11 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             drawWebPages(image, driver, resources);
             image.save(QString::fromStdString(out.string()), "PNG");
         }
-        if (scene.alert) {
-            const auto& open = driver.headless().alerts().open();
-            if (open.empty()) return {file, "no alert was open"};
+        // Any open alert is drawn (an unexpected one shows in the review); a scene that is
+        // about an alert needs one.
+        const auto& open = driver.headless().alerts().open();
+        if (scene.alert && open.empty()) return {file, "no alert was open"};
+        if (!open.empty()) {
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawAlert(image, open.back().title, open.back().message, open.back().buttons);

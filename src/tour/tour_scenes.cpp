@@ -23,24 +23,26 @@ std::string panel() { return std::string("tap name:menu.headerButton\n") + kSett
 
 const std::vector<Scene>& scenes() {
     static const std::vector<Scene> table = {
-        // id                        screen                 caption                                steps                      stand at        alert
-        {"menu",                     "menu",                "Main menu",                           kSettle,                   "",             false},
-        {"menu-panel",               "menu",                "Main menu, side panel open",          panel(),                   "",             false},
-        {"menu-exit",                "menu",                "Main menu, exit question (back key)", std::string("back\n") + kSettle, "",       true},
-        {"www-stenwald",             "geoPrzegladarkaWWW",  "Page: about the park",                panel() + "tap name:menu.row.2\n" + kSettle, "", false},
-        {"www-app",                  "geoPrzegladarkaWWW",  "Page: about the app",                 panel() + "tap name:menu.row.6\n" + kSettle, "", false},
-        {"www-help",                 "geoPrzegladarkaWWW",  "Page: help",                          panel() + "tap name:menu.row.7\n" + kSettle, "", false},
-        {"settings",                 "geoUstawienia",       "Settings",                            panel() + "tap name:menu.row.5\n" + kSettle, "", false},
-        {"site-centrum",             "geoObiekt",           "Site home: Centrum Nortelii",         site("geoCentrum"),        "",             false},
-        {"site-morwinia",            "geoObiekt",           "Site home: Morwinia",                 site("geoMorwinia"),       "",             false},
-        {"site-turmina",             "geoObiekt",           "Site home: Turmina",                  site("geoTurmina"),        "",             false},
-        {"site-ordawice",            "geoObiekt",           "Site home: Ordawice",                 site("geoOrdawice"),       "",             false},
-        {"explore-centrum",          "geoZwiedz",           "Explore: Centrum Nortelii",           explore("geoCentrum"),     "",             false},
-        {"explore-morwinia",         "geoZwiedz",           "Explore: Morwinia",                   explore("geoMorwinia"),    "geoMorwinia",  false},
-        {"explore-turmina",          "geoZwiedz",           "Explore: Turmina",                    explore("geoTurmina"),     "geoTurmina",   false},
-        {"explore-ordawice",         "geoZwiedz",           "Explore: Ordawice",                   explore("geoOrdawice"),    "geoOrdawice",  false},
-        {"explore-centrum-mode",     "geoZwiedz",           "Explore mode by beacons: Centrum",    explore("geoCentrum") + "tap name:zwiedz.checkbox\nwait 2500\n", "", false},
-        {"explore-turmina-mode",     "geoZwiedz",           "Explore mode by GPS: Turmina",        explore("geoTurmina") + "tap name:zwiedz.checkbox\nwait 2500\n", "geoTurmina", false},
+        // id, screen, caption, params, steps, stand at (a reserve), alert
+        {"menu", "menu", "Main menu", "", kSettle, "", false},
+        {"menu-panel", "menu", "Main menu, side panel open", "", panel(), "", false},
+        {"menu-exit", "menu", "Main menu, exit question (back key)", "", std::string("back\n") + kSettle, "", true},
+        {"www-stenwald", "geoPrzegladarkaWWW", "Page: about the park", "", panel() + "tap name:menu.row.2\n" + kSettle, "", false},
+        {"www-app", "geoPrzegladarkaWWW", "Page: about the app", "", panel() + "tap name:menu.row.6\n" + kSettle, "", false},
+        {"www-help", "geoPrzegladarkaWWW", "Page: help", "", panel() + "tap name:menu.row.7\n" + kSettle, "", false},
+        {"settings", "geoUstawienia", "Settings", "", panel() + "tap name:menu.row.5\n" + kSettle, "", false},
+        {"site-centrum", "geoObiekt", "Site home: Centrum Nortelii", "", site("geoCentrum"), "", false},
+        {"site-morwinia", "geoObiekt", "Site home: Morwinia", "", site("geoMorwinia"), "", false},
+        {"site-turmina", "geoObiekt", "Site home: Turmina", "", site("geoTurmina"), "", false},
+        {"site-ordawice", "geoObiekt", "Site home: Ordawice", "", site("geoOrdawice"), "", false},
+        {"explore-centrum", "geoZwiedz", "Explore: Centrum Nortelii", "", explore("geoCentrum"), "", false},
+        {"explore-morwinia", "geoZwiedz", "Explore: Morwinia", "", explore("geoMorwinia"), "geoMorwinia", false},
+        {"explore-turmina", "geoZwiedz", "Explore: Turmina", "", explore("geoTurmina"), "geoTurmina", false},
+        {"explore-ordawice", "geoZwiedz", "Explore: Ordawice", "", explore("geoOrdawice"), "geoOrdawice", false},
+        {"explore-centrum-mode", "geoZwiedz", "Explore mode by beacons: Centrum", "",
+         explore("geoCentrum") + "tap name:zwiedz.checkbox\nwait 2500\n", "", false},
+        {"explore-turmina-mode", "geoZwiedz", "Explore mode by GPS: Turmina", "",
+         explore("geoTurmina") + "tap name:zwiedz.checkbox\nwait 2500\n", "geoTurmina", false},
     };
     return table;
 }
