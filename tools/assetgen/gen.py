@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Generates every picture and content file of the app into assets/ (or the folder given).
 
-    /usr/bin/python3 tools/assetgen/gen.py [OUT_DIR] [--only PART[,PART...]]
+    /usr/bin/python3 tools/assetgen/gen.py [OUT_DIR] [--only PART[,PART...]] [--photo NAME[,NAME...]]
 
 PARTS: ui, photos, panoramas, maps, practical, texts. Output is deterministic: every picture
 has its own fixed seed derived from its name.
@@ -132,7 +132,7 @@ def write_photo(out, name, img, tour_point=False, gallery=False):
         save_jpg(tour_crop(img), os.path.join(out, 'galeria', name + '_z.jpg'), 84)
 
 
-def gen_photos(out, with_panoramas=True):
+def gen_photos(out, with_panoramas=True, only=None):
     point_scene = {}
     for site in tour.SITES.values():
         for p in site['points']:
@@ -142,6 +142,8 @@ def gen_photos(out, with_panoramas=True):
     for i, name in enumerate(names):
         if name in point_scene and point_scene[name][0] == 'panorama':
             continue  # written with its panorama
+        if only is not None and name not in only:
+            continue
         if name in point_scene:
             scene = point_scene[name]
         else:
@@ -301,7 +303,7 @@ def gen_maps(out):
             img = maps.floor_plan(site['points'])
             save_jpg(img, os.path.join(out, 'obrazki', 'cenMap.jpg'), 86)
         else:
-            img = maps.reserve_map(key, tour.BOUNDS[key], site['points'], seed_of(key))
+            img = maps.reserve_map(key, tour.BOUNDS[key], site['points'], seed_of(key), loop=key != 'geoTurmina')
             save_jpg(img, os.path.join(out, 'obrazki', key + 'Map.jpg'), 84)
         print('map', key, img.size, flush=True)
 
@@ -351,6 +353,14 @@ def main(argv):
     out = os.path.join(HERE, '..', '..', 'assets')
     parts = ['ui', 'maps', 'texts', 'practical', 'photos']
     args = list(argv)
+    if '--photo' in args:
+        # regenerate single photos: --photo t12,m03
+        i = args.index('--photo')
+        names = args[i + 1].split(',')
+        del args[i:i + 2]
+        steps_photo = names
+    else:
+        steps_photo = None
     if '--only' in args:
         i = args.index('--only')
         parts = args[i + 1].split(',')
@@ -360,6 +370,9 @@ def main(argv):
     out = os.path.abspath(out)
     steps = {'ui': gen_ui, 'maps': gen_maps, 'texts': gen_texts, 'practical': gen_practical,
              'photos': gen_photos, 'panoramas': gen_panoramas}
+    if steps_photo is not None:
+        gen_photos(out, with_panoramas=False, only=set(steps_photo))
+        return
     for part in parts:
         steps[part](out)
 

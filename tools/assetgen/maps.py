@@ -3,10 +3,11 @@ plan with the exhibits at the points' pixel positions."""
 import math
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 from noise import fbm, to_image, blur_mask, rgb
 from ui import font, SS
+from scenes import fossil_mask
 
 
 def map_size(bounds, long_side=1800):
@@ -38,7 +39,7 @@ def smooth_path(pts, steps=20):
     return out
 
 
-def reserve_map(site, bounds, points, seed):
+def reserve_map(site, bounds, points, seed, loop=True):
     rng = np.random.default_rng(seed)
     w, h = map_size(bounds)
     px = [to_px(bounds, (w, h), p['lat'], p['lon']) for p in points]
@@ -72,15 +73,15 @@ def reserve_map(site, bounds, points, seed):
             hatch = ((xx + yy) % 14 < 2) & (m > 0.5)
             base[hatch] = base[hatch] * 0.85
     if site == 'geoMorwinia':
-        # the flooded quarry: a lake in the middle of the loop
+        # the flooded quarry: the lake fills the basin that the trail walks round
         cx, cy = np.mean([q[0] for q in px]), np.mean([q[1] for q in px])
-        ang = np.arctan2(yy - cy, xx - cx)
-        rad = np.sqrt((xx - cx) ** 2 + ((yy - cy) * 1.2) ** 2)
-        edge = w * 0.16 * (1 + 0.18 * np.sin(3 * ang + 1) + 0.1 * np.sin(5 * ang))
-        lake = rad < edge
+        ring = [(cx + (x - cx) * 0.62, cy + (y - cy) * 0.62) for x, y in px[1:9]]
+        lake_img = Image.new('L', (w, h), 0)
+        ImageDraw.Draw(lake_img).polygon(smooth_path(ring + [ring[0]], 12), fill=255)
+        lake = np.asarray(lake_img.filter(ImageFilter.GaussianBlur(w * 0.012)), float) / 255 > 0.5
         base[lake] = rgb('#8fc7e6')
-        shore = np.abs(rad - edge) < 3
-        base[shore] = rgb('#5b9cc4')
+        edge = lake ^ np.roll(lake, 3, axis=0) | lake ^ np.roll(lake, 3, axis=1)
+        base[edge] = rgb('#5b9cc4')
     if site == 'geoTurmina':
         ponds = [px[8]]
         for (x, y) in ponds:
@@ -102,7 +103,8 @@ def reserve_map(site, bounds, points, seed):
     d.line(smooth_path(road), fill=(255, 255, 255), width=22, joint='curve')
     d.line(smooth_path(road), fill=(240, 200, 90), width=14, joint='curve')
     # the trail through the points in walking order
-    trail = smooth_path([(x * S, y * S) for x, y in px], 30)
+    route = list(px) + ([px[0]] if loop else [])
+    trail = smooth_path([(x * S, y * S) for x, y in route], 30)
     d.line(trail, fill=(255, 255, 255), width=16, joint='curve')
     for i in range(0, len(trail) - 1, 2):
         d.line([trail[i], trail[i + 1]], fill=(200, 40, 40), width=9)
@@ -177,6 +179,10 @@ def floor_plan(points, size=(1600, 1200)):
     for p in points:
         x, y = p['x'], p['y']
         d.rounded_rectangle([(x - 70) * S, (y - 45) * S, (x + 70) * S, (y + 45) * S], radius=16 * S, fill=(255, 255, 255), outline=(120, 150, 60), width=6)
+        kind = {'specimen': p['scene'][1].get('kind', 'ammonite'), 'garden': 'crystal'}.get(p['scene'][0], 'ammonite' if p['pic'] in ('c01', 'c02', 'c09') else 'trilobite')
+        m = fossil_mask(120 * S, 80 * S, 60 * S, 40 * S, 30 * S, kind)
+        g = Image.fromarray((m * 255).astype(np.uint8), 'L')
+        img.paste((120, 150, 60), (int((x - 60) * S), int((y - 40) * S)), g)
     # stairs and the outline of the building
     d.rectangle([20 * S, 20 * S, (w - 20) * S, (h - 20) * S], outline=(90, 110, 60), width=16)
     for k in range(8):

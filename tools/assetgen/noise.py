@@ -142,3 +142,10 @@ def grade(arr, warmth=0.0, contrast=1.0, gamma=1.0):
     out[..., 0] *= 1 + warmth
     out[..., 2] *= 1 - warmth
     return out
+
+
+def relief(height, strength=1.0, light=(-0.7, -0.7)):
+    """Shading factor (around 1) of a height field; light is the direction toward the light
+    in image axes (x right, y down), so the default lights from the upper left."""
+    gy, gx = np.gradient(height)
+    return 1 - strength * (gx * light[0] + gy * light[1])

@@ -4,7 +4,7 @@ returns a float RGB array; `wrap=True` painters make a picture whose left and ri
 import numpy as np
 
 from noise import (fbm, value_noise, periodic_profile, profile, rgb, lerp, vgradient, blend,
-                   blur, blur_mask, mask_from_draw, grain, vignette, grade)
+                   blur, blur_mask, mask_from_draw, grain, vignette, grade, relief)
 
 ROCKS = {
     'sandstone': ['#b5523b', '#c96a45', '#a4432f', '#d68a5c', '#8e3a2a', '#c77b52', '#b86048'],
@@ -74,9 +74,14 @@ def rock_texture(h, w, rng, wrap, kind='sandstone', fold=0.08, fault=True, conve
     n1 = fbm(h, w, rng, scale=6, octaves=6, wrap_x=wrap)
     n2 = fbm(h, w, rng, scale=24, octaves=3, wrap_x=wrap)
     img = base * (0.78 + 0.35 * n1[..., None]) * (0.9 + 0.18 * n2[..., None])
+    # rough surface: light from the upper left on the fine noise and on the bedding steps
+    rough = fbm(h, w, rng, scale=16, octaves=4, wrap_x=wrap)
+    img = img * np.clip(relief(rough * 9, 1.0), 0.82, 1.18)[..., None]
     # darker seams on the bedding planes
     seam = np.exp(-dist * 260)
     img = img * (1 - 0.45 * seam[..., None])
+    step = np.clip(relief(blur_mask((idx % 2).astype(float), 1.5) * 6, 1.0), 0.75, 1.25)
+    img = img * step[..., None]
     # vertical joints
     jn = value_noise(h, w, 2, 40 if not wrap else 40, rng, wrap)
     joints = np.exp(-np.abs(jn - 0.5) * 90) * (fbm(h, w, rng, scale=4, octaves=2, wrap_x=wrap) > 0.45)
@@ -202,79 +207,106 @@ def quarry(w, h, rng, wrap=False, kind='limestone', benches=3, water=True, sky_t
 
 
 def cave(w, h, rng, wrap=False, rock='#6e6253', opening=True):
-    """A karst cave: dripstone hanging from the roof, a lit passage or the mouth to daylight."""
+    """A karst cave passage: rough walls lit from a lamp or from the mouth to daylight,
+    dripstone hanging from the roof, stalagmites and a wet floor."""
     x = xcoords(w, wrap)[None, :]
     y = np.linspace(0, 1, h)[:, None]
-    base = rgb(rock) * (0.45 + 0.7 * fbm(h, w, rng, scale=5, octaves=6, wrap_x=wrap))[..., None]
-    if wrap:
-        light_x = rng.random()
-        dx = np.minimum(np.abs(x - light_x), 1 - np.abs(x - light_x)) * (w / h)
-    else:
-        light_x = rng.uniform(0.35, 0.65)
-        dx = (x - light_x) * (w / h)
-    light_y = rng.uniform(0.42, 0.55)
-    d = np.sqrt(dx ** 2 + ((y - light_y) * 1.4) ** 2)
-    glow = np.exp(-d * 1.8)
-    img = base * (0.32 + 1.15 * glow)[..., None]
-    # warm lamp light or daylight from the mouth
-    lit = rgb('#ffd9a0') if not opening else rgb('#e9f2ff')
-    img = img * (0.8 + 0.35 * lit)
+    light_x = rng.uniform(0.38, 0.62)
+    light_y = rng.uniform(0.42, 0.52)
+    dx = (x - light_x) * (w / h)
+    d = np.sqrt(dx ** 2 + ((y - light_y) * 1.5) ** 2)
+    glow = np.exp(-d * 2.2)
+    # rough rock: large lumps and fine grain, both lit from the light source
+    lumps = fbm(h, w, rng, scale=5, octaves=6, wrap_x=wrap)
+    fine = fbm(h, w, rng, scale=30, octaves=3, wrap_x=wrap)
+    base = rgb(rock) * (0.6 + 0.5 * lumps + 0.15 * fine)[..., None]
+    lx, ly = -dx / (d + 1e-3), -(y - light_y) / (d + 1e-3)
+    gy, gx = np.gradient(lumps * 12)
+    lit = np.clip(1 - (gx * lx + gy * ly), 0.5, 1.6)
+    base = base * lit[..., None]
+    # flowstone streaks running down the walls
+    streaks = value_noise(h, w, 2, 140, rng, wrap)
+    base = base * (0.85 + 0.3 * streaks * np.clip(1.3 - y * 1.4, 0, 1))[..., None]
+    lamp = rgb('#e9f0ff') if opening else rgb('#ffd59a')
+    img = base * (0.12 + 1.35 * glow)[..., None] * (0.75 + 0.3 * lamp)
     if opening:
-        mouth = np.exp(-(d / 0.16) ** 4)
-        outside = lerp(rgb('#dfeefa')[None, None, :], rgb('#7fa860')[None, None, :], np.clip((y - light_y + 0.05) * 6, 0, 1))
-        img = blend(img, outside, mouth)
-    # dripstones: stalactites from the roof, stalagmites from the floor
+        mouth = np.clip((0.15 - d) / 0.05, 0, 1) * (1 - 0.3 * (fbm(h, w, rng, scale=12, octaves=3) > 0.6))
+        outside = lerp(rgb('#eef6ff')[None, None, :], rgb('#8fb870')[None, None, :], np.clip((y - light_y + 0.02) * 8, 0, 1))
+        img = blend(img, outside * (0.9 + 0.2 * fine[..., None]), blur_mask(mouth, 2))
+    # the roof line and the floor
+    roof = (0.08 + 0.08 * profile(w, rng, 9)) * h
+    floor_y = (0.8 + 0.04 * profile(w, rng, 5)) * h
+    yy = np.arange(h)[:, None]
+    img = img * np.where(yy < roof[None, :], 0.35, 1.0)[..., None]
+    fl = (yy > floor_y[None, :]).astype(float)
+    rows = np.clip(2 * floor_y[None, :] - yy, 0, h - 1).astype(int)
+    refl = img[rows, np.arange(w)[None, :]]
+    wet = fbm(h, w, rng, scale=4, octaves=2, aspect=w / h * 3) > 0.55
+    floor = rgb(rock) * (0.4 + 0.4 * fine)[..., None] * (0.15 + 1.0 * glow)[..., None]
+    floor = floor * (0.8 + 0.4 * np.exp(-np.abs(dx) * 3))[..., None]
+    floor = np.where(wet[..., None], floor * 0.45 + refl * 0.5, floor)
+    img = blend(img, floor, fl)
+    # dripstone: slender stalactites from the roof, blunt stalagmites from the floor
     def draw(dr, s):
-        n = 60 if not wrap else 140
-        for _ in range(n):
+        for _ in range(70):
             cx = rng.random() * w
-            length = rng.uniform(0.05, 0.32) * h * (0.4 + 0.6 * rng.random())
-            width = rng.uniform(0.006, 0.022) * w * (1 if not wrap else 0.3)
-            top = rng.uniform(-0.02, 0.12) * h
-            dr.polygon([((cx - width) * s, top * s), ((cx + width) * s, top * s), (cx * s, (top + length) * s)], fill=255)
-        for _ in range(n // 3):
+            top = roof[int(cx) % w] - 4
+            length = h * rng.uniform(0.03, 0.3) * rng.random() ** 0.5
+            width = w * rng.uniform(0.003, 0.012) * (1 + length / h)
+            dr.polygon([((cx - width) * s, top * s), ((cx + width) * s, top * s), ((cx + width * 0.15) * s, (top + length) * s),
+                        ((cx - width * 0.15) * s, (top + length) * s)], fill=255)
+            dr.ellipse([(cx - width * 0.25) * s, (top + length - width * 0.3) * s, (cx + width * 0.25) * s, (top + length + width * 0.3) * s], fill=255)
+        for _ in range(12):
             cx = rng.random() * w
-            length = rng.uniform(0.04, 0.18) * h
-            width = rng.uniform(0.01, 0.03) * w * (1 if not wrap else 0.3)
-            bottom = rng.uniform(0.9, 1.02) * h
-            dr.polygon([((cx - width) * s, bottom * s), ((cx + width) * s, bottom * s), (cx * s, (bottom - length) * s)], fill=255)
+            bottom = floor_y[int(cx) % w] + 6
+            length = h * rng.uniform(0.04, 0.16)
+            width = w * rng.uniform(0.008, 0.025)
+            dr.polygon([((cx - width) * s, bottom * s), ((cx + width) * s, bottom * s), ((cx + width * 0.35) * s, (bottom - length) * s),
+                        ((cx - width * 0.35) * s, (bottom - length) * s)], fill=255)
+            dr.ellipse([(cx - width * 0.36) * s, (bottom - length - width * 0.3) * s, (cx + width * 0.36) * s, (bottom - length + width * 0.3) * s], fill=255)
     drip = mask_from_draw(w, h, draw)
     if wrap:
-        # make the dripstone ring seamless by fading a copy shifted by half across the seam
-        drip = np.maximum(drip, np.roll(drip, w // 2, axis=1) * 0)
         edge = np.minimum(np.arange(w), w - 1 - np.arange(w))[None, :] < 30
         drip = np.where(edge, 0, drip)
-    stone = rgb('#c7b79a') * (0.5 + 0.6 * fbm(h, w, rng, scale=30, octaves=3, wrap_x=wrap))[..., None]
-    stone = stone * (0.45 + 1.1 * glow)[..., None]
-    # light falls on the dripstone from one side: a soft highlight down its flank
-    stone = stone * (0.85 + 0.3 * value_noise(h, w, 1, 160, rng, wrap))[..., None]
-    # highlight on the lit side of each dripstone
-    img = blend(img, stone, drip * 0.95)
-    roof = np.clip((0.16 - y) * 6, 0, 1) + np.clip((y - 0.9) * 5, 0, 1)
-    img = img * (1 - 0.6 * roof)[..., None]
-    # wet floor reflecting the light
-    floor = np.clip((y - 0.78) * 5, 0, 1)
-    shine = np.exp(-np.abs(dx) * 5) * floor * 0.3
-    img = img + shine[..., None] * lit
+    stone = rgb('#d8c9a8') * (0.6 + 0.5 * fine)[..., None]
+    round_shade = np.clip(relief(blur_mask(drip, 2.5) * 14, 1.0, light=(float(-np.sign(0.5 - light_x)) * 0.9, -0.2)), 0.45, 1.5)
+    stone = stone * round_shade[..., None] * (0.2 + 1.2 * glow)[..., None] * (0.8 + 0.25 * lamp)
+    img = blend(img, stone, drip)
     return img
 
 
 def tree_layer(w, h, rng, wrap, n, horizon, trunk_col, width_range, lean=0.02, kind='beech'):
-    """Trunk mask for a row of trees standing on the ground below the horizon."""
-    def draw(dr, s):
-        for _ in range(n):
-            cx = rng.random() * w
-            tw = rng.uniform(*width_range) * w
-            base = horizon + rng.uniform(0.02, 0.25) * (h - horizon) * (tw / (width_range[1] * w))
-            top = -0.1 * h
-            lx = rng.normal(0, lean) * h
-            pts = [((cx - tw) * s, base * s), ((cx + tw) * s, base * s),
-                   ((cx + tw * 0.7 + lx) * s, top * s), ((cx - tw * 0.7 + lx) * s, top * s)]
-            dr.polygon(pts, fill=255)
-            for shift in (-w, w):
-                if wrap and (cx + tw * 2 > w or cx - tw * 2 < 0):
-                    dr.polygon([(px + shift * s, py) for px, py in pts], fill=255)
-    return mask_from_draw(w, h, draw)
+    """A row of trunks standing on the ground below the horizon: (coverage mask, shading),
+    the shading lit from the left so that each trunk looks round."""
+    from PIL import Image, ImageDraw
+    ss = 2
+    cover = Image.new('L', (w * ss, h * ss), 0)
+    shade = Image.new('L', (w * ss, h * ss), 0)
+    dc, ds = ImageDraw.Draw(cover), ImageDraw.Draw(shade)
+    strips = 8
+    for _ in range(n):
+        cx = rng.random() * w
+        tw = rng.uniform(*width_range) * w
+        base = horizon + rng.uniform(0.02, 0.25) * (h - horizon) * (tw / (width_range[1] * w))
+        top = -0.1 * h
+        lx = rng.normal(0, lean) * h
+        shifts = [0]
+        if wrap and (cx + tw * 2 > w or cx - tw * 2 < 0):
+            shifts += [-w, w]
+        for sh in shifts:
+            x0 = cx + sh
+            def quad(a, b):
+                # the strip between fractions a and b of the trunk's width, tapering upwards
+                return [((x0 - tw + 2 * tw * a) * ss, base * ss), ((x0 - tw + 2 * tw * b) * ss, base * ss),
+                        ((x0 + lx - tw * 0.7 + 1.4 * tw * b) * ss, top * ss), ((x0 + lx - tw * 0.7 + 1.4 * tw * a) * ss, top * ss)]
+            dc.polygon(quad(0, 1), fill=255)
+            for k in range(strips):
+                u = (k + 0.5) / strips
+                lit = 0.35 + 0.65 * max(0.0, np.cos((u - 0.3) * np.pi * 0.9))
+                ds.polygon(quad(k / strips, (k + 1) / strips), fill=int(lit * 255))
+    cover = np.asarray(cover.resize((w, h), Image.LANCZOS), float) / 255
+    shade = np.asarray(shade.resize((w, h), Image.BILINEAR), float) / 255
+    return cover, shade
 
 
 def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rocks=False):
@@ -311,21 +343,37 @@ def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rock
             pcol = rgb('#b49a72') * (0.7 + 0.45 * fbm(h, w, rng, scale=40, octaves=4, wrap_x=True))[..., None]
             img = blend(img, pcol, pmask)
     if rocks:
-        r = fbm(h, w, rng, scale=6, octaves=5, wrap_x=wrap)
-        rm = np.clip((r - 0.62) * 8, 0, 1) * (y * h > horizon - 0.1 * h) * (y < 0.85)
-        img = blend(img, rgb('#9a958a') * (0.5 + 0.7 * fbm(h, w, rng, scale=20, octaves=4, wrap_x=wrap))[..., None], rm)
+        # mossy limestone boulders on the ground, nearer ones larger
+        def draw_rocks(dr, q):
+            for _ in range(7):
+                t = rng.uniform(0.1, 1.0)
+                by = horizon + (h - horizon) * t
+                bx = rng.random() * w
+                rw, rh = w * 0.09 * t * rng.uniform(0.6, 1.4), h * 0.07 * t * rng.uniform(0.6, 1.2)
+                dr.ellipse([(bx - rw) * q, (by - rh * 1.6) * q, (bx + rw) * q, (by + rh * 0.4) * q], fill=255)
+        rm = mask_from_draw(w, h, draw_rocks)
+        boulder = rgb('#a8a398') * (0.6 + 0.5 * fbm(h, w, rng, scale=25, octaves=4, wrap_x=wrap))[..., None]
+        boulder = boulder * np.clip(relief(blur_mask(rm, 14) * 90, 1.0), 0.4, 1.5)[..., None]
+        moss = np.clip((fbm(h, w, rng, scale=20, octaves=4, wrap_x=wrap) - 0.55) * 5, 0, 1)
+        boulder = blend(boulder, rgb('#5d7a2e') * (0.7 + 0.4 * moss)[..., None], moss * 0.8)
+        img = blend(img, boulder, rm)
     # trunks in three depths
     bark = {'beech': '#a7a79a', 'pine': '#8a5a3a', 'birch': '#e2ddd2'}[kind]
     haze = img.mean(axis=(0, 1))
     for depth, (n, wr) in enumerate([(34, (0.002, 0.005)), (18, (0.006, 0.012)), (6, (0.015, 0.035))]):
-        m = tree_layer(w, h, rng, wrap, n, horizon, bark, wr, kind=kind)
-        shade = 0.5 + 0.6 * fbm(h, w, rng, scale=4, octaves=4, wrap_x=wrap)
-        tone = rgb(bark) * shade[..., None] * (0.55 + 0.25 * depth)
-        if kind == 'pine':
-            tone = tone * (0.7 + 0.3 * (y < 0.5))[..., None]
+        m, roundness = tree_layer(w, h, rng, wrap, n, horizon, bark, wr, kind=kind)
+        shade = (0.6 + 0.5 * fbm(h, w, rng, scale=4, octaves=4, wrap_x=wrap)) * (0.35 + 0.9 * roundness)
+        tone = rgb(bark) * shade[..., None] * (0.6 + 0.25 * depth)
         tone = tone * (0.75 + 0.5 * value_noise(h, w, 1, 220, rng, wrap))[..., None]
         tone = lerp(tone, haze[None, None, :], 0.6 - 0.28 * depth)
         img = blend(img, tone, m)
+    # leaves hanging in front at the top, and sun flecks on the ground
+    hang = fbm(h, w, rng, scale=6, octaves=6, wrap_x=wrap)
+    leafmask = np.clip((hang - 0.45) * 5 - y * 4.5 + 0.9, 0, 1)
+    leafcol = rgb(canopy_col) * (0.35 + 0.8 * fbm(h, w, rng, scale=60, octaves=2, wrap_x=wrap))[..., None]
+    img = blend(img, leafcol, leafmask)
+    flecks = np.clip((fbm(h, w, rng, scale=14, octaves=3, wrap_x=wrap, aspect=w / h * 0.35) - 0.62) * 6, 0, 1) * (y * h > horizon)
+    img = img * (1 + 0.35 * flecks)[..., None]
     # sun rays through the canopy
     sx = rng.uniform(0.2, 0.8)
     ray = value_noise(h, w, 1, 28, rng, wrap)
@@ -371,33 +419,121 @@ def hall(w, h, rng, variant=0):
     # end wall
     back = (xx >= bx0) & (xx <= bx1) & (yy >= by0) & (yy <= by1)
     img[back] = wall
-    # accent band along the walls
-    band = (~floor & ~ceiling) & (np.abs((yy - vy) / np.maximum(np.abs(xx - vx), 1) * (bw / 2) - (-0.12 * bh)) < bh * 0.05)
-    img[band & ~back] = accent
-    # the fossil display on the end wall: an ammonite spiral or a trilobite
-    disp = mask_from_draw(w, h, lambda d, s: d.rectangle([(vx - bw * 0.3) * s, (by0 + bh * 0.12) * s, (vx + bw * 0.3) * s, (by0 + bh * 0.62) * s], fill=255))
-    img = blend(img, rgb('#2c3a2a'), disp)
-    fossil = fossil_mask(w, h, vx, by0 + bh * 0.37, bh * 0.22, 'ammonite' if variant % 2 == 0 else 'trilobite')
-    img = blend(img, rgb('#d9c7a0'), fossil)
-    # glass cases on plinths along the floor, in perspective
+    kind = variant % 6
+    walls = (~floor & ~ceiling) & ~back
+    slope = (yy - vy) / np.maximum(np.abs(xx - vx), 1) * (bw / 2)
+    if kind == 1:
+        # the time tunnel: the rock column of the region painted along both walls
+        pal = ROCKS['greyshale'][:2] + ROCKS['sandstone'][:3] + ROCKS['limestone'][:3]
+        for i, c in enumerate(pal):
+            lo = -0.4 * bh + i * bh * 0.1
+            img[walls & (slope >= lo) & (slope < lo + bh * 0.1)] = rgb(c)
+    else:
+        band = walls & (np.abs(slope - (-0.12 * bh)) < bh * 0.05)
+        img[band] = accent
+    # the display on the end wall
+    dx0, dy0, dx1, dy1 = vx - bw * 0.3, by0 + bh * 0.12, vx + bw * 0.3, by0 + bh * 0.62
+    disp = mask_from_draw(w, h, lambda d, s: d.rectangle([dx0 * s, dy0 * s, dx1 * s, dy1 * s], fill=255))
+    if kind == 2:
+        # a reef diorama: blue water with branching corals
+        water = vgradient(h, w, rgb('#2f8fc0'), rgb('#0d3c5c'))
+        img = blend(img, water, disp)
+        def corals(d, s):
+            for _ in range(14):
+                x, y = rng.uniform(dx0, dx1), dy1
+                ang, ln = -np.pi / 2, (dy1 - dy0) * 0.12
+                stack = [(x, y, ang, ln, 4)]
+                while stack:
+                    x, y, a, l, depth = stack.pop()
+                    x2, y2 = x + l * np.cos(a), y + l * np.sin(a)
+                    d.line([(x * s, y * s), (x2 * s, y2 * s)], fill=255, width=max(1, int(depth * 1.2 * s)))
+                    if depth > 1:
+                        stack.append((x2, y2, a - rng.uniform(0.2, 0.6), l * 0.8, depth - 1))
+                        stack.append((x2, y2, a + rng.uniform(0.2, 0.6), l * 0.8, depth - 1))
+        cm = mask_from_draw(w, h, corals) * disp
+        img = blend(img, rgb(['#f08a6a', '#f2c45a', '#e86a9a'][int(rng.integers(3))]), cm)
+    elif kind == 3:
+        # a thin section under polarised light, projected large
+        cells = value_noise(h, w, 14, 20, rng)
+        hue = (cells * 7) % 1
+        mosaic = np.stack([0.5 + 0.5 * np.sin(hue * 6.28), 0.5 + 0.5 * np.sin(hue * 6.28 + 2.1), 0.5 + 0.5 * np.sin(hue * 6.28 + 4.2)], -1)
+        img = blend(img, mosaic * 0.9, disp)
+    elif kind == 4:
+        slab = rock_texture(h, w, rng, False, 'sandstone', fold=0.0, fault=False)
+        img = blend(img, slab, disp)
+        def prints(d, s):
+            for i in range(5):
+                px, py = dx0 + (dx1 - dx0) * (0.15 + 0.18 * i), dy0 + (dy1 - dy0) * (0.35 + 0.3 * (i % 2))
+                r = (dy1 - dy0) * 0.08
+                d.ellipse([(px - r) * s, (py - r * 0.8) * s, (px + r) * s, (py + r * 0.8) * s], fill=255)
+                for t in (-0.6, 0, 0.6):
+                    d.line([(px * s, py * s), ((px + r * 1.9 * np.sin(t)) * s, (py - r * 1.9 * np.cos(t)) * s)], fill=255, width=max(1, int(r * 0.5 * s)))
+        pm = mask_from_draw(w, h, prints)
+        img = img * (1 - 0.45 * pm * disp)[..., None]
+    elif kind != 5:
+        img = blend(img, rgb('#2c3a2a'), disp)
+        fossil = fossil_mask(w, h, vx, by0 + bh * 0.37, bh * 0.22, 'ammonite' if kind == 0 else 'trilobite')
+        fcol = rgb('#d9c7a0') * np.clip(relief(blur_mask(fossil, 1.5) * 40, 1.0), 0.5, 1.5)[..., None]
+        img = blend(img, fcol, np.clip(fossil * 2, 0, 1))
+    if kind == 5:
+        # the cinema: a dark room, the film on the screen and rows of seats
+        img = img * 0.18
+        scr = mask_from_draw(w, h, lambda d, s: d.rectangle([(bx0 - bw * 0.05) * s, (by0 + bh * 0.05) * s, (bx1 + bw * 0.05) * s, (by1 - bh * 0.2) * s], fill=255))
+        film = rock_wall(w, h, rng, kind='limestone', fold=0.06, water=True)
+        img = blend(img, film, scr)
+        glow = np.exp(-((xx - vx) ** 2 / (w * 0.3) ** 2 + (yy - by1) ** 2 / (h * 0.3) ** 2))
+        img = img + (glow * 0.12)[..., None]
+        for r in range(5):
+            yrow = by1 + (h - by1) * (0.15 + 0.22 * r)
+            seat_h = h * 0.04 * (1 + r * 0.6)
+            def seats(d, s):
+                n = 8 + r
+                for i in range(-n, n + 1):
+                    x = vx + i * w * 0.045 * (1 + r * 0.5)
+                    d.rounded_rectangle([(x - w * 0.018 * (1 + r * 0.5)) * s, (yrow - seat_h) * s, (x + w * 0.018 * (1 + r * 0.5)) * s, (yrow + seat_h * 0.4) * s], radius=int(seat_h * 0.3 * s), fill=255)
+            sm = mask_from_draw(w, h, seats)
+            img = blend(img, rgb('#3a1f24') * (0.5 + 0.3 * glow)[..., None], sm)
+        return img
+    # along the floor: glass cases on plinths, lab benches with microscopes, or tracks of light
     for side in (-1, 1):
         for k in range(3):
             dz = 1.0 + k * 0.9
-            cx = vx + side * (bw / 2) * 0.75 / (1 / dz) * 1.0
             s = 1 / dz
             cx = vx + side * bw * 0.75 / s * 0.5
             base_y = vy + (by1 - vy) / s * 0.92
             cw, ch = bw * 0.28 / s, bh * 0.3 / s
             if cx - cw < -w or cx + cw > 2 * w:
                 continue
+            if kind == 3:
+                bench = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw * 0.7) * q, (base_y - ch * 0.5) * q, (cx + cw * 0.7) * q, base_y * q], fill=255))
+                top = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw * 0.75) * q, (base_y - ch * 0.58) * q, (cx + cw * 0.75) * q, (base_y - ch * 0.5) * q], fill=255))
+                scope = mask_from_draw(w, h, lambda d, q: (d.rectangle([(cx - cw * 0.06) * q, (base_y - ch * 1.0) * q, (cx + cw * 0.06) * q, (base_y - ch * 0.58) * q], fill=255),
+                                                            d.rectangle([(cx - cw * 0.2) * q, (base_y - ch * 0.66) * q, (cx + cw * 0.2) * q, (base_y - ch * 0.58) * q], fill=255),
+                                                            d.ellipse([(cx - cw * 0.1) * q, (base_y - ch * 1.1) * q, (cx + cw * 0.1) * q, (base_y - ch * 0.92) * q], fill=255)))
+                img = blend(img, rgb('#dfe4e6') * 0.9, bench)
+                img = blend(img, rgb('#5a6a74'), top)
+                img = blend(img, rgb('#23282c'), scope)
+                continue
             plinth = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw / 2) * q, (base_y - ch * 0.55) * q, (cx + cw / 2) * q, base_y * q], fill=255))
             glass = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw / 2) * q, (base_y - ch * 1.35) * q, (cx + cw / 2) * q, (base_y - ch * 0.55) * q], fill=255))
             img = blend(img, rgb('#f4f2ec') * 0.95, plinth)
             img = blend(img, lerp(img, rgb('#cfe6ee')[None, None, :], 0.35), glass)
             spec = fossil_mask(w, h, cx, base_y - ch * 0.85, ch * 0.22, ['ammonite', 'crystal', 'trilobite'][(k + variant + (side > 0)) % 3])
-            img = blend(img, rgb(['#b08a5a', '#9c7bb0', '#8a7a66'][(k + variant) % 3]), spec)
+            scol = rgb(['#b08a5a', '#9c7bb0', '#8a7a66'][(k + variant) % 3]) * np.clip(relief(blur_mask(spec, 1) * 30, 1.0), 0.5, 1.5)[..., None]
+            img = blend(img, scol, np.clip(spec * 2, 0, 1))
             edge = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw / 2) * q, (base_y - ch * 1.35) * q, (cx + cw / 2) * q, (base_y - ch * 0.55) * q], outline=255, width=max(1, int(2 * q))))
             img = blend(img, rgb('#ffffff'), edge * 0.6)
+    if kind == 4:
+        # footprints projected on the floor, leading into the hall
+        def floorprints(d, s):
+            for i in range(6):
+                t = 1.0 / (1 + i * 0.7)
+                px = vx + (0.12 if i % 2 else -0.12) * bw / t * 0.5
+                py = vy + (by1 - vy) / t * 0.97
+                r = bh * 0.05 / t
+                d.ellipse([(px - r) * s, (py - r * 0.4) * s, (px + r) * s, (py + r * 0.4) * s], fill=255)
+        fp = mask_from_draw(w, h, floorprints)
+        img = img + (fp * 0.35)[..., None] * rgb('#ffb060')
     # soft light and a little noise
     light = np.exp(-((xx - vx) ** 2 + (yy - by0) ** 2) / (2 * (w * 0.5) ** 2))
     img = img * (0.78 + 0.3 * light)[..., None]
@@ -405,42 +541,76 @@ def hall(w, h, rng, variant=0):
 
 
 def fossil_mask(w, h, cx, cy, r, kind):
+    """A fossil as a height mask (0..1): higher values stand out in relief."""
     def draw(d, s):
+        lw = lambda f: max(1, int(r * f * s))  # noqa: E731
         if kind == 'ammonite':
+            d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=190)
+            turns = 5.5 * np.pi
             pts = []
-            for i in range(400):
-                t = i / 400 * 5.5 * np.pi
-                rr = r * np.exp(-0.18 * (5.5 * np.pi - t))
+            for i in range(500):
+                t = i / 500 * turns
+                rr = r * np.exp(-0.18 * (turns - t))
                 pts.append(((cx + rr * np.cos(t)) * s, (cy + rr * np.sin(t)) * s))
-            d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], outline=255, width=max(1, int(r * 0.08 * s)))
-            d.line(pts, fill=255, width=max(1, int(r * 0.07 * s)))
-            for i in range(0, 400, 9):
-                t = i / 400 * 5.5 * np.pi
-                rr = r * np.exp(-0.18 * (5.5 * np.pi - t))
-                r2 = rr * 0.62
+            d.line(pts, fill=95, width=lw(0.06))
+            # ribs across each whorl
+            for i in range(0, 500, 6):
+                t = i / 500 * turns
+                rr = r * np.exp(-0.18 * (turns - t))
+                r2 = rr * np.exp(-0.18 * 2 * np.pi)
                 d.line([((cx + r2 * np.cos(t)) * s, (cy + r2 * np.sin(t)) * s),
-                        ((cx + rr * np.cos(t)) * s, (cy + rr * np.sin(t)) * s)], fill=200, width=max(1, int(r * 0.03 * s)))
+                        ((cx + rr * 0.97 * np.cos(t)) * s, (cy + rr * 0.97 * np.sin(t)) * s)], fill=245, width=lw(0.025))
+            d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], outline=120, width=lw(0.04))
         elif kind == 'trilobite':
-            d.ellipse([(cx - r * 0.7) * s, (cy - r) * s, (cx + r * 0.7) * s, (cy + r) * s], outline=255, width=max(1, int(r * 0.07 * s)))
-            d.chord([(cx - r * 0.72) * s, (cy - r * 1.0) * s, (cx + r * 0.72) * s, (cy - r * 0.1) * s], 180, 360, fill=230)
-            for i in range(9):
-                yy = cy - r * 0.05 + i * r * 0.11
-                ww = r * 0.62 * np.sqrt(max(0.05, 1 - ((yy - cy) / r) ** 2))
-                d.line([((cx - ww) * s, yy * s), ((cx + ww) * s, yy * s)], fill=255, width=max(1, int(r * 0.05 * s)))
-            d.line([(cx * s, (cy - r * 0.9) * s), (cx * s, (cy + r * 0.95) * s)], fill=255, width=max(1, int(r * 0.12 * s)))
+            # cephalon (head shield), thorax of segments, pygidium (tail shield)
+            d.chord([(cx - r * 0.75) * s, (cy - r * 1.0) * s, (cx + r * 0.75) * s, (cy - r * 0.15) * s], 180, 360, fill=185)
+            d.rounded_rectangle([(cx - r * 0.62) * s, (cy - r * 0.6) * s, (cx + r * 0.62) * s, (cy + r * 0.55) * s], radius=int(r * 0.2 * s), fill=175)
+            d.chord([(cx - r * 0.5) * s, (cy + r * 0.2) * s, (cx + r * 0.5) * s, (cy + r * 1.0) * s], 0, 180, fill=175)
+            d.ellipse([(cx - r * 0.2) * s, (cy - r * 0.9) * s, (cx + r * 0.2) * s, (cy - r * 0.45) * s], fill=240)  # glabella
+            for ex in (-0.42, 0.42):
+                d.ellipse([(cx + (ex - 0.08) * r) * s, (cy - r * 0.72) * s, (cx + (ex + 0.08) * r) * s, (cy - r * 0.56) * s], fill=255)
+            d.rectangle([(cx - r * 0.17) * s, (cy - r * 0.45) * s, (cx + r * 0.17) * s, (cy + r * 0.75) * s], fill=230)  # axial lobe
+            for i in range(11):
+                y = cy - r * 0.42 + i * r * 0.1
+                d.line([((cx - r * 0.62) * s, y * s), ((cx + r * 0.62) * s, y * s)], fill=110, width=lw(0.025))
+            for x in (-0.19, 0.19):
+                d.line([((cx + x * r) * s, (cy - r * 0.45) * s), ((cx + x * r) * s, (cy + r * 0.75) * s)], fill=120, width=lw(0.03))
         else:
             for i in range(7):
-                a = -np.pi / 2 + (i - 3) * 0.32
-                l = r * (0.7 + 0.5 * np.cos((i - 3) * 0.5))
-                tip = (cx + l * np.cos(a), cy + r * 0.6 + l * np.sin(a) * 1.6)
-                d.polygon([((cx - r * 0.12 + (i - 3) * r * 0.1) * s, (cy + r * 0.8) * s),
-                           ((cx + r * 0.12 + (i - 3) * r * 0.1) * s, (cy + r * 0.8) * s),
-                           (tip[0] * s, tip[1] * s)], fill=255)
+                a = -np.pi / 2 + (i - 3) * 0.3
+                l = r * (0.8 + 0.5 * np.cos((i - 3) * 0.5))
+                bx = cx + (i - 3) * r * 0.1
+                tip = (bx + l * np.cos(a) * 0.8, cy + r * 0.75 + l * np.sin(a) * 1.5)
+                d.polygon([((bx - r * 0.13) * s, (cy + r * 0.8) * s), ((bx + r * 0.13) * s, (cy + r * 0.8) * s),
+                           (tip[0] * s, tip[1] * s)], fill=150 + (i % 3) * 45)
     return mask_from_draw(w, h, draw, 3)
 
 
 def specimen(w, h, rng, kind='ammonite'):
-    """A fossil or mineral on a stone slab under a spotlight."""
+    """A fossil or mineral on a stone slab under a spotlight; 'tracks' is a bedding plane of
+    red sandstone with a trackway of five-toed prints, seen in raking light."""
+    if kind == 'tracks':
+        img = rock_texture(h, w, rng, False, 'sandstone', fold=0.0, fault=False, light=0.1)
+        img = img * 0.3 + 0.7 * rgb('#b35a40') * (0.75 + 0.4 * fbm(h, w, rng, scale=6, octaves=6))[..., None]
+        ripples = np.sin(np.linspace(0, 1, w)[None, :] * 70 + fbm(h, w, rng, scale=3, octaves=3) * 9)
+        img = img * (1 + 0.04 * ripples)[..., None]
+        def prints(d, s):
+            for i in range(6):
+                side = 1 if i % 2 else -1
+                px = w * (0.12 + 0.15 * i)
+                py = h * (0.5 + 0.12 * side) + rng.normal(0, h * 0.02)
+                r = h * 0.075
+                d.ellipse([(px - r) * s, (py - r * 0.8) * s, (px + r) * s, (py + r * 0.8) * s], fill=255)
+                for t in np.linspace(-1.1, 1.1, 5):
+                    tx, ty = px + r * 1.7 * np.sin(t + 0.35), py - side * r * 1.7 * np.cos(t + 0.35)
+                    d.line([(px * s, py * s), (tx * s, ty * s)], fill=255, width=max(1, int(r * 0.42 * s)))
+                    d.ellipse([(tx - r * 0.22) * s, (ty - r * 0.22) * s, (tx + r * 0.22) * s, (ty + r * 0.22) * s], fill=255)
+        pm = mask_from_draw(w, h, prints)
+        # casts stand out from the underside of the slab: raised, lit from the upper left
+        hf = blur_mask(pm, 3) * 50
+        img = img * np.clip(relief(hf, 1.0), 0.55, 1.5)[..., None]
+        img = img * (1 - 0.08 * pm)[..., None]
+        return img
     yy, xx = np.mgrid[0:h, 0:w].astype(float)
     img = vgradient(h, w, rgb('#2a2f2a'), rgb('#111411'))
     spot = np.exp(-(((xx - w * 0.5) / (w * 0.35)) ** 2 + ((yy - h * 0.5) / (h * 0.45)) ** 2))
@@ -450,9 +620,13 @@ def specimen(w, h, rng, kind='ammonite'):
     r = min(w, h) * 0.28
     f = fossil_mask(w, h, w * 0.5, h * 0.52, r, kind)
     body = rgb('#c9a56e' if kind != 'crystal' else '#a58bc8') * (0.7 + 0.5 * fbm(h, w, rng, scale=20, octaves=3))[..., None]
-    shadow = np.roll(np.roll(f, 6, axis=0), 6, axis=1)
-    img = img * (1 - 0.5 * shadow)[..., None]
-    img = blend(img, body, f)
+    hf = blur_mask(f, 3) * 60 + fbm(h, w, rng, scale=40, octaves=3) * 3
+    body = body * np.clip(relief(hf, 1.0), 0.4, 1.7)[..., None]
+    slab_relief = np.clip(relief(fbm(h, w, rng, scale=12, octaves=5) * 10, 1.0), 0.85, 1.15)
+    img = img * slab_relief[..., None]
+    shadow = blur_mask(np.roll(np.roll(f, 7, axis=0), 7, axis=1), 4)
+    img = img * (1 - 0.45 * shadow)[..., None]
+    img = blend(img, body, blur_mask(f, 0.8))
     img = img * (0.35 + 0.9 * spot)[..., None]
     return img
 
@@ -467,9 +641,28 @@ def old_town(w, h, rng, church=True, palette=None):
     street = yy > vy
     depth = np.where(street, (h - vy) / np.maximum(yy - vy, 1), 0)
     u = np.where(street, (xx - vx) * depth, 0)
-    cob = (np.sin(u / 18) * np.sin(depth * 40)) > 0
-    ccol = rgb('#8b8378') * (0.75 + 0.25 * cob + 0.2 * fbm(h, w, rng, scale=40, octaves=3))[..., None]
+    # setts laid in offset rows: grout lines between them, each stone its own shade
+    rowf = depth * 45
+    row = np.floor(rowf)
+    colf = u / 16 + 0.5 * (row % 2)
+    col = np.floor(colf)
+    grout = (np.minimum(rowf % 1, 1 - rowf % 1) < 0.08) | (np.minimum(colf % 1, 1 - colf % 1) < 0.06)
+    stone_shade = ((np.sin(row * 12.9898 + col * 78.233) * 43758.5453) % 1)
+    ccol = rgb('#8b8378') * (0.7 + 0.3 * stone_shade + 0.15 * fbm(h, w, rng, scale=40, octaves=3))[..., None]
+    ccol = np.where(grout[..., None] & (depth < 6)[..., None], ccol * 0.6, ccol)
+    ccol = ccol * np.clip(0.75 + 0.35 * (yy - vy) / (h - vy), 0, 1.2)[..., None]
     img = blend(img, ccol, street.astype(float))
+    # the far end of the street: a row of houses across it
+    for k in range(7):
+        fx0 = vx - w * 0.24 + k * w * 0.07
+        fh = h * rng.uniform(0.1, 0.17)
+        col_far = rgb(colours[int(rng.integers(len(colours)))]) * 0.8
+        fm = mask_from_draw(w, h, lambda d, q: d.rectangle([fx0 * q, (vy - fh) * q, (fx0 + w * 0.07) * q, (vy + 2) * q], fill=255))
+        img = blend(img, lerp(col_far[None, None, :], rgb('#c9d6e2')[None, None, :], 0.25), fm)
+        wm = mask_from_draw(w, h, lambda d, q: [d.rectangle([(fx0 + w * (0.012 + 0.02 * i)) * q, (vy - fh * (0.8 - 0.3 * j)) * q,
+                                                              (fx0 + w * (0.022 + 0.02 * i)) * q, (vy - fh * (0.65 - 0.3 * j)) * q], fill=255)
+                                                 for i in range(3) for j in range(2)])
+        img = blend(img, rgb('#4a5560'), wm * 0.8)
     # church at the end of the street
     if church:
         tw, th = w * 0.07, h * 0.42
@@ -482,9 +675,22 @@ def old_town(w, h, rng, church=True, palette=None):
         img = blend(img, ccolr, cm)
         spire = mask_from_draw(w, h, lambda d, s: d.polygon([(vx - tw * 1.1) * s, (vy - th) * s, (vx + tw * 1.1) * s, (vy - th) * s, vx * s, (vy - th - h * 0.16) * s], fill=255))
         img = blend(img, rgb('#3d5a4f'), spire)
-        win = mask_from_draw(w, h, lambda d, s: (d.ellipse([(vx - tw * 0.45) * s, (vy - th * 0.8) * s, (vx + tw * 0.45) * s, (vy - th * 0.8 + tw * 0.9) * s], fill=255),
-                                                  d.rectangle([(vx - tw * 0.3) * s, (vy - th * 0.45) * s, (vx + tw * 0.3) * s, (vy - th * 0.2) * s], fill=255)))
+        # nave roof behind the tower, a clock face, arched belfry windows and the door
+        roofm = mask_from_draw(w, h, lambda d, s: d.polygon([((vx - w * 0.13) * s, (vy - h * 0.16) * s), ((vx + w * 0.13) * s, (vy - h * 0.16) * s), (vx * s, (vy - h * 0.27) * s)], fill=255))
+        img = blend(img, rgb('#7a3b2a') * (0.8 + 0.3 * fbm(h, w, rng, scale=40, octaves=2))[..., None], roofm * (1 - cm))
+        def arch(d, s, x0, y0, ww, hh):
+            d.rectangle([(x0 - ww) * s, (y0 + ww) * s, (x0 + ww) * s, (y0 + hh) * s], fill=255)
+            d.ellipse([(x0 - ww) * s, y0 * s, (x0 + ww) * s, (y0 + 2 * ww) * s], fill=255)
+        win = mask_from_draw(w, h, lambda d, s: (arch(d, s, vx - tw * 0.4, vy - th * 0.92, tw * 0.18, th * 0.14),
+                                                  arch(d, s, vx + tw * 0.4, vy - th * 0.92, tw * 0.18, th * 0.14),
+                                                  arch(d, s, vx, vy - th * 0.22, tw * 0.35, th * 0.22),
+                                                  [arch(d, s, vx + sx * w * 0.085, vy - h * 0.13, w * 0.012, h * 0.07) for sx in (-1, 1)]))
         img = blend(img, rgb('#2b2622'), win)
+        clock = mask_from_draw(w, h, lambda d, s: d.ellipse([(vx - tw * 0.42) * s, (vy - th * 0.62) * s, (vx + tw * 0.42) * s, (vy - th * 0.62 + tw * 0.84) * s], fill=255))
+        img = blend(img, rgb('#efe6cf'), clock)
+        hands = mask_from_draw(w, h, lambda d, s: (d.line([(vx * s, (vy - th * 0.62 + tw * 0.42) * s), (vx * s, (vy - th * 0.62 + tw * 0.12) * s)], fill=255, width=max(1, int(tw * 0.06 * s))),
+                                                    d.line([(vx * s, (vy - th * 0.62 + tw * 0.42) * s), ((vx + tw * 0.25) * s, (vy - th * 0.62 + tw * 0.5) * s)], fill=255, width=max(1, int(tw * 0.06 * s)))))
+        img = blend(img, rgb('#2b2622'), hands)
     # facades on both sides, each house a quad from the near edge to the vanishing point
     for side in (-1, 1):
         xnear = 0 if side < 0 else w
@@ -546,11 +752,15 @@ def garden(w, h, rng):
     img = blend(img, rgb('#f2f2ee'), frame * gm * 0.8)
     # flower beds in the foreground
     for k in range(5):
-        by = hz + h * (0.1 + 0.08 * k)
+        by = hz + h * (0.08 + 0.085 * k)
+        half = h * 0.016 * (1 + k * 0.45)
+        bed = np.clip((half - np.abs(yy - by)) / 2, 0, 1)
+        foliage = rgb('#3f6b2a') * (0.55 + 0.6 * fbm(h, w, rng, scale=80, octaves=2))[..., None]
+        foliage = foliage * np.clip(1.15 - 0.5 * np.abs(yy - by) / half, 0.5, 1.2)[..., None]
+        img = blend(img, foliage, bed)
         col = rgb(['#d8423a', '#e8b53a', '#a04fb0', '#f08ab0', '#f4f0e0'][k])
-        fl = fbm(h, w, rng, scale=60, octaves=2)
-        bed = (np.abs(yy - by) < h * 0.02 * (1 + k * 0.5)) & (fl > 0.55)
-        img = blend(img, col * (0.8 + 0.3 * fl)[..., None], bed.astype(float))
+        dots = np.clip((value_noise(h, w, int(40 + 30 * k), int(160 + 90 * k), rng) - 0.68) * 8, 0, 1)
+        img = blend(img, col * (0.8 + 0.3 * dots)[..., None], dots * bed)
     path = (yy > hz) & (np.abs(xx - w * 0.5) < (yy - hz) * 0.45 + 4)
     img = blend(img, rgb('#cdbf9e') * (0.8 + 0.25 * fbm(h, w, rng, scale=50, octaves=3))[..., None], path.astype(float))
     return img

@@ -48,7 +48,7 @@ TURMINA = [
     dict(pic='t08', lat=52.2966, lon=19.7963, scene=('wall', dict(kind='sandstone', fold=0.12, fault=False)),
          pl=('Warstwowanie przekątne', 'Przyjrzyj się ukośnym, łukowatym smugom wewnątrz grubych ławic. To warstwowanie przekątne: ślad wędrujących ławic piasku na dnie rzeki. Kierunek nachylenia smug wskazuje, że rzeki płynęły z południowego wschodu.'),
          en=('Cross-bedding', 'Look at the slanting, curved streaks inside the thick beds. This is cross-bedding, left by sand bars migrating along a river bed. The way the streaks lean shows that the rivers flowed from the south-east.')),
-    dict(pic='t12', lat=52.2957, lon=19.7984, scene=('specimen', dict(kind='trilobite')),
+    dict(pic='t12', lat=52.2957, lon=19.7984, scene=('specimen', dict(kind='tracks')),
          pl=('Tropy gadów', 'Na spągu ławicy, ustawionej pionowo przez dawnych kamieniarzy, widać odlewy tropów. Zostawił je gad z grupy archozaurów, przodek krokodyli i dinozaurów, który szedł po mokrym mule nad rzeką.\nOryginalna płyta jest w Centrum Nortelii; tu stoi jej wierna kopia.'),
          en=('Reptile tracks', 'On the underside of a slab, set upright by the old quarrymen, you can see casts of footprints. They were left by an archosaur, a relative of the ancestors of crocodiles and dinosaurs, walking across wet mud by a river.\nThe original slab is at the Nortelia Centre; this is a faithful copy.')),
     dict(pic='t15', lat=52.2951, lon=19.8003, scene=('panorama', dict(kind='red_quarry')),
