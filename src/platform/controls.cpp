@@ -506,6 +506,8 @@ struct ScrollView::State {
 
     void startDrag(const TouchEvent& e) {
         dragging = true;
+        // A dragged touch is a scroll, not a tap on the content under it.
+        if (hasPlatform() && platform().stage) platform().stage->suppressTap(e.id);
         fingerStart = local(e.xStart, e.yStart);
         contentStart = position();
     }

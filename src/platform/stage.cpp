@@ -97,6 +97,11 @@ DisplayObject* Stage::focus(int touchId) const {
     return it->second.lock().get();
 }
 
+void Stage::suppressTap(int touchId) {
+    auto it = impl_->touches.find(touchId);
+    if (it != impl_->touches.end()) it->second.noTap = true;
+}
+
 Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
     auto slot = std::make_shared<Impl::KeySlot>(Impl::KeySlot{impl_->nextId++, true, std::move(listener)});
     std::erase_if(impl_->keys, [](const auto& s) { return !s->alive; });

@@ -61,6 +61,8 @@ public:
     void setFocus(const std::shared_ptr<DisplayObject>& object, int touchId = 0);
     void setFocus(DisplayObject* object, int touchId = 0);
     DisplayObject* focus(int touchId) const;
+    // The touch gives no tap when it ends (a scroll view that has started to drag it).
+    void suppressTap(int touchId);
 
     void setMultiTouch(bool on) { multiTouch_ = on; }
     bool multiTouch() const { return multiTouch_; }

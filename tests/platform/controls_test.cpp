@@ -95,6 +95,26 @@ TEST_F(ControlsTest, ScrollViewTakesTheTouchOverFromItsContentOnceDragged) {
     EXPECT_DOUBLE_EQ(v->contentPosition().y, -50);
 }
 
+TEST_F(ControlsTest, ScrollViewDragGivesNoTapToTheContentUnderTheFinger) {
+    // A tap-only item (no touch listener): the scroll view itself has the touch. A 15-unit
+    // drag is past the scroll view's threshold but within the stage's tap distance.
+    for (double distance : {5.0, 15.0}) {
+        auto v = place(makeScroller());
+        auto item = Rectangle::create(0, 0, 400, 100);
+        item->anchorX = item->anchorY = 0;
+        item->y = 100;
+        v->insert(item);
+        int taps = 0;
+        item->addTapListener([&](const TapEvent&) {
+            ++taps;
+            return true;
+        });
+        drag({200, 150}, {200, 150 - distance}, 3, 10, 200);
+        EXPECT_EQ(taps, distance < 10 ? 1 : 0) << distance;
+        v->removeSelf();
+    }
+}
+
 TEST_F(ControlsTest, ScrollViewButtonReleasesOnlyWhenNotScrolled) {
     auto v = place(makeScroller());
     int releases = 0;
