@@ -386,7 +386,7 @@ TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
     demo.app.stage().root().insert(pad);
     const Millis t0 = demo.app.now();
     demo.app.tapAt(10, 20);
-    demo.app.drag(0, 0, 30, 60, 30);
+    demo.app.drag(0, 0, 50, 100, 25);
     auto at = [&](const char* phase, Millis dt, int x, int y) {
         return std::string(phase) + "@" + std::to_string(t0 + dt) + ":" + std::to_string(x) + "," +
                std::to_string(y);
@@ -394,9 +394,9 @@ TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
     EXPECT_THAT(seen,
                 ::testing::ElementsAre(
                     at(toString(TouchPhase::Began), 0, 10, 20), at(toString(TouchPhase::Ended), 50, 10, 20),
-                    at(toString(TouchPhase::Began), 50, 0, 0), at(toString(TouchPhase::Moved), 60, 10, 20),
-                    at(toString(TouchPhase::Moved), 70, 20, 40), at(toString(TouchPhase::Moved), 80, 30, 60),
-                    at(toString(TouchPhase::Ended), 80, 30, 60)));
+                    at(toString(TouchPhase::Began), 50, 0, 0), at(toString(TouchPhase::Moved), 60, 20, 40),
+                    at(toString(TouchPhase::Moved), 70, 40, 80), at(toString(TouchPhase::Moved), 75, 50, 100),
+                    at(toString(TouchPhase::Ended), 75, 50, 100)));
 }
 
 TEST(Driver, SizeAndRotateAreOrientationChanges) {

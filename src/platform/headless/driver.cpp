@@ -254,15 +254,15 @@ void Driver::drag(double x1, double y1, double x2, double y2, Millis ms) {
     impl_->requireStarted("drag");
     if (ms < 0) throw DriverError("drag: negative time");
     touch(0, TouchPhase::Began, x1, y1);
-    const Millis steps = std::max<Millis>(1, ms / 10);
+    // A move every 10 ms, the last one on the end point at ms.
     Millis done = 0;
-    for (Millis i = 1; i <= steps; ++i) {
-        const Millis at = ms * i / steps;
+    do {
+        const Millis at = std::min(ms, done + 10);
         wait(at - done);
         done = at;
-        const double t = double(i) / double(steps);
+        const double t = ms > 0 ? double(at) / double(ms) : 1.0;
         touch(0, TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-    }
+    } while (done < ms);
     touch(0, TouchPhase::Ended, x2, y2);
 }
 
