@@ -249,6 +249,10 @@ TEST_F(GraphicsTest, PaintingPutsPixelsWhereTheTreeSays) {
     white->alpha = 0.5;
     faded->insert(white);
     root().insert(faded);
+    auto framed = add(600, 900, 100, 100);  // a stroke centred on the edge
+    framed->stroke = Color{0, 0, 1, 1};
+    framed->strokeWidth = 6;
+    add(600, 1150, 100, 100)->cornerRadius = 50;  // a circle
     auto picture = Image::create("red.png");
     picture->x = 400;
     picture->y = 1100;
@@ -273,6 +277,13 @@ TEST_F(GraphicsTest, PaintingPutsPixelsWhereTheTreeSays) {
         {10, 10, bg, "stage background"},
         {400, 1100, red, "picture centre"},
         {470, 1100, bg, "right of the picture"},
+        {600, 900, red, "stroked rectangle's fill"},
+        {650, 900, QColor(0, 0, 255), "stroke on the right edge"},
+        {652, 900, QColor(0, 0, 255), "stroke outside the edge"},
+        {655, 900, bg, "beyond the stroke"},
+        {600, 1150, red, "circle centre"},
+        {556, 1106, bg, "circle: the square's corner"},
+        {600, 1104, red, "circle: top"},
     };
     // The second frame draws pictures that kept their size from a decode at that size.
     for (int frame = 1; frame <= 2; ++frame) {
