@@ -359,3 +359,29 @@ TEST_F(GraphicsTest, HighDensityTargetsGetPicturesAtTheirDevicePixels) {
     }
     EXPECT_EQ(g().cacheBytesUsed(), std::size_t(300 * 200 * 4));  // decoded once, at full size
 }
+
+TEST_F(GraphicsTest, WrappedLinesAreAlignedInsideTheWidth) {
+    p->stage().setBackground({1, 1, 1, 1});
+    // A 500-wide text box from x = 100 to 600: the ink's left edge, centre or right edge.
+    struct Case {
+        TextAlign align;
+        double expected;
+        double (*edge)(const QRect&);
+    } cases[] = {
+        {TextAlign::Left, 100, [](const QRect& r) { return double(r.left()); }},
+        {TextAlign::Center, 350, [](const QRect& r) { return (r.left() + r.right()) / 2.0; }},
+        {TextAlign::Right, 600, [](const QRect& r) { return double(r.right()); }},
+    };
+    for (const Case& c : cases) {
+        root().removeAll();
+        TextOptions o = text("Turmina", 30, 500);
+        o.align = c.align;
+        auto t = Text::create(o);
+        t->fill = {0, 0, 0, 1};
+        t->anchorX = 0;
+        t->x = 100;
+        t->y = 300;
+        root().insert(t);
+        EXPECT_NEAR(c.edge(inkBounds(paint(), Qt::white)), c.expected, 4) << int(c.align);
+    }
+}
