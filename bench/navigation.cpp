@@ -1,10 +1,10 @@
 // Start-up and navigation timing on the headless backend with the real Qt graphics: from
 // nothing to the first painted frame of the menu, and from a tap on a menu tile to the first
 // painted frame of the site's home screen (build + lay out + paint), at 720 x 1280.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <cstdlib>
-
-#include <benchmark/benchmark.h>
 
 #include "frame/app.hpp"
 #include "platform/headless/driver.hpp"

@@ -42,11 +42,20 @@ std::string htmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -62,11 +71,13 @@ Json sitePoints(const std::string& resources, const std::string& siteKey) {
 
 // A canned weather reply observed ten minutes before the tour's date.
 std::string weatherReply(const std::string& language) {
-    Json reply = {{"dt", kNowUnix - 600},
-                  {"weather", Json::array({{{"description", language == "en" ? "scattered clouds" : "zachmurzenie umiarkowane"},
-                                            {"icon", "03d"}}})},
-                  {"main", {{"temp", 18.4}}},
-                  {"name", "Dravno"}};
+    Json reply = {
+        {"dt", kNowUnix - 600},
+        {"weather",
+         Json::array({{{"description", language == "en" ? "scattered clouds" : "zachmurzenie umiarkowane"},
+                       {"icon", "03d"}}})},
+        {"main", {{"temp", 18.4}}},
+        {"name", "Dravno"}};
     return reply.dump();
 }
 
@@ -85,10 +96,10 @@ void drawAlert(QImage& image, const std::string& title, const std::string& messa
     const QFont buttonFont = QtGraphics::font("Roboto-Regular", 32 * unit);
     const double pad = 32 * unit;
     const QRectF textArea(0, 0, w - 2 * pad, 10000);
-    const QRectF titleBox = QFontMetricsF(titleFont).boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap,
-                                                                  QString::fromStdString(title));
-    const QRectF messageBox = QFontMetricsF(textFont).boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap,
-                                                                   QString::fromStdString(message));
+    const QRectF titleBox = QFontMetricsF(titleFont).boundingRect(
+        textArea, Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdString(title));
+    const QRectF messageBox = QFontMetricsF(textFont).boundingRect(
+        textArea, Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdString(message));
     const double buttonH = 88 * unit;
     const bool stacked = buttons.size() > 2;
     const double buttonsH = stacked ? buttonH * buttons.size() : buttonH;
@@ -100,12 +111,12 @@ void drawAlert(QImage& image, const std::string& title, const std::string& messa
     p.setPen(Qt::black);
     p.setFont(titleFont);
     double y = box.top() + pad;
-    p.drawText(QRectF(box.left() + pad, y, w - 2 * pad, titleBox.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-               QString::fromStdString(title));
+    p.drawText(QRectF(box.left() + pad, y, w - 2 * pad, titleBox.height()),
+               Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdString(title));
     y += titleBox.height() + 12 * unit;
     p.setFont(textFont);
-    p.drawText(QRectF(box.left() + pad, y, w - 2 * pad, messageBox.height()), Qt::AlignHCenter | Qt::TextWordWrap,
-               QString::fromStdString(message));
+    p.drawText(QRectF(box.left() + pad, y, w - 2 * pad, messageBox.height()),
+               Qt::AlignHCenter | Qt::TextWordWrap, QString::fromStdString(message));
     y += messageBox.height() + pad;
     p.setFont(buttonFont);
     const QColor line(200, 200, 200);
@@ -129,13 +140,14 @@ void drawWebPages(QImage& image, Driver& driver, const std::string& resources) {
     QPainter p(&image);
     for (const auto& page : driver.headless().webView().live()) {
         if (page->removed) continue;
-        const QRect target(int(page->frame.left * sx), int(page->frame.top * sy), int(page->frame.width() * sx),
-                           int(page->frame.height() * sy));
+        const QRect target(int(page->frame.left * sx), int(page->frame.top * sy),
+                           int(page->frame.width() * sx), int(page->frame.height() * sy));
         if (target.width() <= 0 || target.height() <= 0) continue;
         std::unique_ptr<QTextBrowser> browser(makePageBrowser(nullptr));
         browser->setFrameShape(QFrame::NoFrame);
         browser->resize(target.size());
-        browser->setSource(QUrl::fromLocalFile(QString::fromStdString((fs::path(resources) / page->path).string())));
+        browser->setSource(
+            QUrl::fromLocalFile(QString::fromStdString((fs::path(resources) / page->path).string())));
         browser->render(&p, target.topLeft());
     }
 }
@@ -153,15 +165,18 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
         if (!driver.platform().screens) return {file, "no screen manager"};
         if (landscape) driver.size(1280, 720);
         driver.setNow(kNow);
-        driver.put("ustawienia.json",
-                   Json({{"language", language}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}).dump());
+        driver.put(
+            "ustawienia.json",
+            Json({{"language", language}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}).dump());
         Config& config = *driver.platform().config;
         const std::string resources = driver.platform().files->folderPath(Folder::Resources);
         driver.http(config.get("weather.apiBase") + "/data/2.5/weather", 200, weatherReply(language));
-        driver.http(config.get("weather.iconBase") + "/img/w/", 200, readFile(fs::path(resources) / "03d.png"));
+        driver.http(config.get("weather.iconBase") + "/img/w/", 200,
+                    readFile(fs::path(resources) / "03d.png"));
         driver.online(true);
         driver.start();
-        if (!driver.platform().screens->isRegistered(scene.screen)) return {"", "screen " + scene.screen + " is not registered"};
+        if (!driver.platform().screens->isRegistered(scene.screen))
+            return {"", "screen " + scene.screen + " is not registered"};
 
         // The beacon of the centre's first tour point is the nearest one.
         const Json centre = sitePoints(resources, "geoCentrum");
@@ -173,11 +188,13 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             const Json points = sitePoints(resources, scene.standAt);
             const Json* point = nullptr;
             for (const auto& p : points)
-                if (p.is_object() && p.value("pozSzerokosc", Json()).is_number() && p.value("pozDlugosc", Json()).is_number()) {
+                if (p.is_object() && p.value("pozSzerokosc", Json()).is_number() &&
+                    p.value("pozDlugosc", Json()).is_number()) {
                     point = &p;
                     if (points.size() < 2 || &p != &points[0]) break;  // the second point when there is one
                 }
-            if (point) driver.location((*point)["pozSzerokosc"].get<double>(), (*point)["pozDlugosc"].get<double>());
+            if (point)
+                driver.location((*point)["pozSzerokosc"].get<double>(), (*point)["pozDlugosc"].get<double>());
         }
 
         if (!scene.params.empty()) {
@@ -230,7 +247,8 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
 
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Stenwald screen tour</title>\n"
-            "<style>body{font-family:sans-serif;background:#eee}td{vertical-align:top;padding:6px;text-align:center}"
+            "<style>body{font-family:sans-serif;background:#eee}td{vertical-align:top;padding:6px;text-align:"
+            "center}"
             "img{border:1px solid #888;background:#fff}h2{margin:24px 0 4px}</style></head><body>\n"
             "<h1>Stenwald screen tour</h1>\n";
     int rendered = 0, skipped = 0, failed = 0;
@@ -256,17 +274,20 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
             if (unregistered) break;
         }
         if (unregistered) {
-            std::cout << "tour: skipped " << scene.id << ": screen " << scene.screen << " is not registered" << std::endl;
+            std::cout << "tour: skipped " << scene.id << ": screen " << scene.screen << " is not registered"
+                      << std::endl;
             ++skipped;
             continue;
         }
-        html << "<h2>" << htmlEscape(scene.caption) << " <small>(" << htmlEscape(scene.screen) << ")</small></h2>\n<table><tr>";
+        html << "<h2>" << htmlEscape(scene.caption) << " <small>(" << htmlEscape(scene.screen)
+             << ")</small></h2>\n<table><tr>";
         for (const auto& [label, shot] : shots) {
             html << "<td>" << htmlEscape(label) << "<br>";
             if (!shot.file.empty()) {
                 const bool wide = label.find("landscape") != std::string::npos;
-                html << "<a href=\"" << htmlEscape(shot.file) << "\"><img src=\"" << htmlEscape(shot.file) << "\" "
-                     << (wide ? "width=\"320\" height=\"180\"" : "width=\"180\" height=\"320\"") << "></a>";
+                html << "<a href=\"" << htmlEscape(shot.file) << "\"><img src=\"" << htmlEscape(shot.file)
+                     << "\" " << (wide ? "width=\"320\" height=\"180\"" : "width=\"180\" height=\"320\"")
+                     << "></a>";
             }
             if (!shot.note.empty()) html << "<br><i>" << htmlEscape(shot.note) << "</i>";
             html << "</td>";
@@ -275,8 +296,8 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
     }
     html << "</body></html>\n";
     std::ofstream(out / "index.html") << html.str();
-    std::cout << "tour: " << rendered << " pictures in " << dir << " (" << skipped << " scenes skipped, " << failed
-              << " problems); open " << (out / "index.html").string() << std::endl;
+    std::cout << "tour: " << rendered << " pictures in " << dir << " (" << skipped << " scenes skipped, "
+              << failed << " problems); open " << (out / "index.html").string() << std::endl;
     return failed == 0 ? 0 : 1;
 }
 

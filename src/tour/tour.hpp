@@ -9,8 +9,8 @@
 namespace sw::tour {
 
 struct Scene {
-    std::string id;       // file name stem
-    std::string screen;   // the screen the steps reach; skipped when it is not registered
+    std::string id;      // file name stem
+    std::string screen;  // the screen the steps reach; skipped when it is not registered
     std::string caption;
     std::string params;   // JSON screen parameters: when set, the tour goes to the screen with
                           // them first (for screens no tap reaches yet); empty: steps only

@@ -1,6 +1,8 @@
 // The screen tour run as a visitor's machine without a display runs it: every scene of the
 // table reaches its screen in both languages and orientations, and the contact sheet shows
 // every picture.
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,10 +33,23 @@ TEST(ScreenTour, RendersEverySceneAndTheContactSheet) {
 
     // Each scene of this wave, in 2 languages x 2 orientations, unless its screen is not
     // registered (then the log says it was skipped).
-    const std::vector<std::string> scenes = {
-        "menu", "menu-panel", "menu-exit", "www-stenwald", "www-app", "www-help", "settings",
-        "site-centrum", "site-morwinia", "site-turmina", "site-ordawice", "explore-centrum",
-        "explore-morwinia", "explore-turmina", "explore-ordawice", "explore-centrum-mode", "explore-turmina-mode"};
+    const std::vector<std::string> scenes = {"menu",
+                                             "menu-panel",
+                                             "menu-exit",
+                                             "www-stenwald",
+                                             "www-app",
+                                             "www-help",
+                                             "settings",
+                                             "site-centrum",
+                                             "site-morwinia",
+                                             "site-turmina",
+                                             "site-ordawice",
+                                             "explore-centrum",
+                                             "explore-morwinia",
+                                             "explore-turmina",
+                                             "explore-ordawice",
+                                             "explore-centrum-mode",
+                                             "explore-turmina-mode"};
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene);
         if (log.find("skipped " + scene + ":") != std::string::npos) continue;

@@ -3,6 +3,11 @@
 // Escape (the back key) goes back. The clicks and keys are real input through the X server
 // (XTEST); screenshots of the window are compared with the headless app's pictures of the
 // same screens and kept beside the tests (e2e-window-*.png) for a person to look at.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -14,13 +19,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "frame/app.hpp"
 #include "platform/headless/driver.hpp"
@@ -34,7 +34,8 @@ class Xvfb {
 public:
     Xvfb() {
         for (int n = 90; n < 160; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             const std::string display = ":" + std::to_string(n);
             pid_t pid = fork();
@@ -90,12 +91,15 @@ public:
         close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
         sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
         keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
-        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
-        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
-        key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+            dlsym(xtst_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+            dlsym(xtst_, "XTestFakeButtonEvent"));
+        key_ =
+            reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
         root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
-        getImage_ = reinterpret_cast<Image* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)>(
-            dlsym(x11_, "XGetImage"));
+        getImage_ = reinterpret_cast<Image* (*)(void*, unsigned long, int, int, unsigned, unsigned,
+                                                unsigned long, int)>(dlsym(x11_, "XGetImage"));
         if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && root_ && getImage_)
             dpy_ = open_(display.c_str());
     }
@@ -126,14 +130,15 @@ public:
 
     // The screen's pixels in an area (XGetImage of the root window, 32-bit true colour).
     QImage grab(QRect area) {
-        Image* image = getImage_(dpy_, root_(dpy_), area.x(), area.y(), unsigned(area.width()), unsigned(area.height()),
-                                 ~0UL, 2 /* ZPixmap */);
+        Image* image = getImage_(dpy_, root_(dpy_), area.x(), area.y(), unsigned(area.width()),
+                                 unsigned(area.height()), ~0UL, 2 /* ZPixmap */);
         if (!image) return {};
         QImage out;
         if (image->bits_per_pixel == 32 && image->byte_order == 0 /* LSBFirst */) {
             out = QImage(area.size(), QImage::Format_RGB32);
             for (int y = 0; y < area.height(); ++y)
-                std::memcpy(out.scanLine(y), image->data + y * image->bytes_per_line, std::size_t(area.width()) * 4);
+                std::memcpy(out.scanLine(y), image->data + y * image->bytes_per_line,
+                            std::size_t(area.width()) * 4);
         }
         image->f.destroy_image(image);
         return out;
@@ -207,7 +212,8 @@ double difference(const QImage& a, const QImage& b) {
     for (int y = 0; y < rows; y += 2) {
         for (int x = 0; x < a.width(); x += 2) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
             n += 3;
         }
     }
@@ -241,9 +247,11 @@ TEST(RealWindow, ClickOnTheCentreTileOpensItsHomeScreenAndEscapeGoesBack) {
         driver.wait(1000);
         ASSERT_EQ(driver.screen(), "geoObiekt");
         driver.shot(work.filePath("site.png").toStdString());
-        menuPicture = QImage(work.filePath("menu.png")).scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        menuPicture = QImage(work.filePath("menu.png"))
+                          .scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_RGB32);
-        sitePicture = QImage(work.filePath("site.png")).scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        sitePicture = QImage(work.filePath("site.png"))
+                          .scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_RGB32);
     }
 
@@ -266,11 +274,12 @@ TEST(RealWindow, ClickOnTheCentreTileOpensItsHomeScreenAndEscapeGoesBack) {
     // Every outside service points at a closed loopback port: nothing leaves the machine.
     app.start(STENWALD_BINARY,
               {"--size", "450x800", "--documents", documents, "--trace-screens", "--config",
-               "weather.apiBase=http://127.0.0.1:9", "--config", "weather.iconBase=http://127.0.0.1:9", "--config",
-               "connectivity.host=127.0.0.1", "--config", "connectivity.port=9"});
+               "weather.apiBase=http://127.0.0.1:9", "--config", "weather.iconBase=http://127.0.0.1:9",
+               "--config", "connectivity.host=127.0.0.1", "--config", "connectivity.port=9"});
     ASSERT_TRUE(app.waitForStarted(10000));
     std::string out;
-    ASSERT_TRUE(waitForLine(app, out, "Screen: menu", 20000)) << out << app.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForLine(app, out, "Screen: menu", 20000))
+        << out << app.readAllStandardError().toStdString();
 
     std::optional<QPoint> origin;
     for (int i = 0; i < 50 && !origin; ++i, QThread::msleep(100)) origin = windowOrigin(xvfb.display());
@@ -281,7 +290,8 @@ TEST(RealWindow, ClickOnTheCentreTileOpensItsHomeScreenAndEscapeGoesBack) {
     const QImage before = screenshot(input, area, QDir::current().filePath("e2e-window-menu.png"));
     ASSERT_FALSE(before.isNull()) << "screenshot failed";
     EXPECT_LT(difference(before, menuPicture), difference(before, sitePicture));
-    EXPECT_LT(difference(before, menuPicture), 20.0) << "the window does not show the menu as the headless app draws it";
+    EXPECT_LT(difference(before, menuPicture), 20.0)
+        << "the window does not show the menu as the headless app draws it";
 
     // The click lands where a visitor sees the tile: content units stretched to the window.
     const QPoint click(origin->x() + int(tileCentre.x() * window.width() / 720.0),

@@ -1,10 +1,10 @@
 // The desktop Bluetooth bridge: beacon identifiers, the report's order, and the file mode
 // that follows a changing file.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_bluetooth.hpp"
 
@@ -56,8 +56,8 @@ TEST(FileBridge, AnswersTheFileAndFollowsItsChanges) {
     auto put = [&](const std::string& text, int secondsAhead) {
         std::ofstream(path, std::ios::trunc) << text;
         // A later modification time even when both writes fall in one clock tick.
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
-                                                   std::chrono::seconds(secondsAhead));
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(secondsAhead));
     };
     put(R"([{"nazwaPunktu":"CN-1"}])", 1);
     EXPECT_EQ(bridge.report(), R"([{"nazwaPunktu":"CN-1"}])");

@@ -1,7 +1,7 @@
 // The connectivity probe against loopback ports: one listening, one closed.
-#include <QTcpServer>
-
 #include <gtest/gtest.h>
+
+#include <QTcpServer>
 
 #include "platform/qt/qt_connectivity.hpp"
 #include "qt_test_helpers.hpp"

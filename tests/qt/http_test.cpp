@@ -1,9 +1,9 @@
 // The desktop HTTP service against a loopback server of the test's own.
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_files.hpp"
 #include "platform/qt/qt_http.hpp"
@@ -29,7 +29,8 @@ struct HttpTest : ::testing::Test {
     std::optional<sw::HttpResponse> send(const sw::HttpRequest& request, int limitMs = 5000) {
         std::optional<sw::HttpResponse> reply;
         http.request(request, [&](const sw::HttpResponse& r) { reply = r; });
-        swtest::pumpUntil(loop, [&] { return reply.has_value(); }, limitMs);
+        swtest::pumpUntil(
+            loop, [&] { return reply.has_value(); }, limitMs);
         return reply;
     }
     std::string docPath(const std::string& name) { return files.absolutePath(sw::Folder::Documents, name); }

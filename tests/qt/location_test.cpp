@@ -1,9 +1,9 @@
 // The desktop location service: an NMEA log replayed in real time, a fixed position on the
 // loop's clock, and errors as error updates.
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_location.hpp"
 #include "qt_test_helpers.hpp"
@@ -18,7 +18,8 @@ std::string rmc(const std::string& hhmmss, double lat, double lon) {
         std::snprintf(buf, sizeof buf, "%0*d%07.4f", width, d, (deg - d) * 60.0);
         return std::string(buf);
     };
-    const std::string body = "GPRMC," + hhmmss + ".00,A," + dm(lat, 2) + ",N," + dm(lon, 3) + ",E,0.5,90.0,230527,,,A";
+    const std::string body =
+        "GPRMC," + hhmmss + ".00,A," + dm(lat, 2) + ",N," + dm(lon, 3) + ",E,0.5,90.0,230527,,,A";
     unsigned sum = 0;
     for (char c : body) sum ^= static_cast<unsigned char>(c);
     char cs[8];
@@ -27,7 +28,8 @@ std::string rmc(const std::string& hhmmss, double lat, double lon) {
 }
 
 TEST(Location, NmeaLogIsReplayedInOrder) {
-    const std::vector<std::pair<double, double>> walk = {{50.8101, 16.2901}, {50.8105, 16.2907}, {50.8111, 16.2915}};
+    const std::vector<std::pair<double, double>> walk = {
+        {50.8101, 16.2901}, {50.8105, 16.2907}, {50.8111, 16.2915}};
     QByteArray log;
     log += QByteArray::fromStdString(rmc("101500", walk[0].first, walk[0].second));
     log += QByteArray::fromStdString(rmc("101501", walk[1].first, walk[1].second));
@@ -40,7 +42,9 @@ TEST(Location, NmeaLogIsReplayedInOrder) {
     std::vector<sw::LocationEvent> got;
     location.start([&](const sw::LocationEvent& e) { got.push_back(e); });
     EXPECT_TRUE(location.isActive());
-    ASSERT_TRUE(swtest::pumpUntil(loop, [&] { return got.size() >= walk.size(); }, 6000)) << got.size();
+    ASSERT_TRUE(swtest::pumpUntil(
+        loop, [&] { return got.size() >= walk.size(); }, 6000))
+        << got.size();
     for (std::size_t i = 0; i < walk.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_FALSE(got[i].errorMessage.has_value());
@@ -126,7 +130,8 @@ TEST(Location, DefaultSourceAnswersWithinItsTimeOut) {
     sw::QtLocation location(loop, options);
     std::vector<sw::LocationEvent> got;
     location.start([&](const sw::LocationEvent& e) { got.push_back(e); });
-    ASSERT_TRUE(swtest::pumpUntil(loop, [&] { return !got.empty(); }, 5000));
+    ASSERT_TRUE(swtest::pumpUntil(
+        loop, [&] { return !got.empty(); }, 5000));
     const auto& e = got.front();
     EXPECT_TRUE(e.errorMessage.has_value() || (e.latitude.has_value() && e.longitude.has_value()));
     location.stop();

@@ -1,9 +1,9 @@
 // The mailto: address of the mail composer and the Facebook feed dialog address: what the
 // visitor typed comes back exactly, and can never add a header, a recipient or a parameter.
+#include <gtest/gtest.h>
+
 #include <QUrl>
 #include <QUrlQuery>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_facebook.hpp"
 #include "platform/qt/qt_mail.hpp"
@@ -22,7 +22,8 @@ std::vector<std::pair<std::string, std::string>> decodeQuery(const std::string& 
         auto decode = [](const std::string& s) {
             return QUrl::fromPercentEncoding(QByteArray::fromStdString(s)).toStdString();
         };
-        out.emplace_back(decode(item.substr(0, eq)), eq == std::string::npos ? "" : decode(item.substr(eq + 1)));
+        out.emplace_back(decode(item.substr(0, eq)),
+                         eq == std::string::npos ? "" : decode(item.substr(eq + 1)));
         if (amp == std::string::npos) break;
         at = amp + 1;
     }
@@ -33,9 +34,10 @@ TEST(Mailto, TypedTextComesBackExactlyAndAddsNothing) {
     sw::MailMessage m;
     m.to = {"rezerwacje+centrum@stenwald.example"};
     m.subject = "Rezerwacja - Stenwald";
-    m.body = "Data: 5/Maj/2027, \nGodzina: 10:00, \nTelefon: +48 600 100 200, \n"
-             "Uwagi: grupa 20 os\u00f3b &cc=evil@x.example?bcc=a@b.example %41 \u017c\u00f3\u0142\u0107\r\n"
-             "linia\rdruga; \n";
+    m.body =
+        "Data: 5/Maj/2027, \nGodzina: 10:00, \nTelefon: +48 600 100 200, \n"
+        "Uwagi: grupa 20 os\u00f3b &cc=evil@x.example?bcc=a@b.example %41 \u017c\u00f3\u0142\u0107\r\n"
+        "linia\rdruga; \n";
     const std::string url = sw::buildMailtoUrl(m);
 
     ASSERT_EQ(url.rfind("mailto:", 0), 0u);
@@ -45,12 +47,14 @@ TEST(Mailto, TypedTextComesBackExactlyAndAddsNothing) {
     EXPECT_EQ(url.find('+'), std::string::npos) << "a literal + reads as a space to some clients";
     EXPECT_EQ(url.find_first_of("\r\n #,"), std::string::npos);
 
-    const std::string recipients = QUrl::fromPercentEncoding(QByteArray::fromStdString(url.substr(7, q - 7))).toStdString();
+    const std::string recipients =
+        QUrl::fromPercentEncoding(QByteArray::fromStdString(url.substr(7, q - 7))).toStdString();
     EXPECT_EQ(recipients, "rezerwacje+centrum@stenwald.example");
 
-    std::string crlfBody = "Data: 5/Maj/2027, \r\nGodzina: 10:00, \r\nTelefon: +48 600 100 200, \r\n"
-                           "Uwagi: grupa 20 os\u00f3b &cc=evil@x.example?bcc=a@b.example %41 \u017c\u00f3\u0142\u0107\r\n"
-                           "linia\r\ndruga; \r\n";
+    std::string crlfBody =
+        "Data: 5/Maj/2027, \r\nGodzina: 10:00, \r\nTelefon: +48 600 100 200, \r\n"
+        "Uwagi: grupa 20 os\u00f3b &cc=evil@x.example?bcc=a@b.example %41 \u017c\u00f3\u0142\u0107\r\n"
+        "linia\r\ndruga; \r\n";
     const auto items = decodeQuery(url.substr(q + 1));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], (std::pair<std::string, std::string>{"subject", "Rezerwacja - Stenwald"}));
@@ -89,7 +93,8 @@ TEST(FacebookFeed, DialogAddressCarriesEncodedValues) {
               "&redirect_uri=https%3A%2F%2Fstenwald.example%2Fpark%3Fa%3D1%26b%3D2");
     const QUrlQuery query(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
     EXPECT_EQ(query.queryItems().size(), 4);
-    EXPECT_EQ(query.queryItemValue("link", QUrl::FullyDecoded).toStdString(), "https://stenwald.example/park?a=1&b=2");
+    EXPECT_EQ(query.queryItemValue("link", QUrl::FullyDecoded).toStdString(),
+              "https://stenwald.example/park?a=1&b=2");
 }
 
 TEST(FacebookFeed, LoginThenDialogOpensTheBrowserOnce) {
@@ -97,7 +102,12 @@ TEST(FacebookFeed, LoginThenDialogOpensTheBrowserOnce) {
     std::vector<std::string> opened;
     bool browser = true;
     sw::QtFacebook fb(
-        loop, [&](const std::string& url) { opened.push_back(url); return true; }, [&] { return browser; });
+        loop,
+        [&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        },
+        [&] { return browser; });
     std::vector<sw::FacebookEvent> events;
     auto listener = [&](const sw::FacebookEvent& e) { events.push_back(e); };
 

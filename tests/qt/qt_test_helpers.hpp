@@ -35,7 +35,8 @@ inline bool pumpUntil(sw::EventLoop& loop, const std::function<bool()>& done, in
 
 // Runs both loops for a while (to see that nothing more happens).
 inline void pumpFor(sw::EventLoop& loop, int ms) {
-    pumpUntil(loop, [] { return false; }, ms);
+    pumpUntil(
+        loop, [] { return false; }, ms);
 }
 
 struct RecordedRequest {
@@ -77,7 +78,9 @@ public:
     }
 
     int port() const { return server_.serverPort(); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port()) + path;
+    }
     const std::vector<RecordedRequest>& requests() const { return requests_; }
 
 private:
@@ -117,8 +120,8 @@ private:
         if (reply.chunked) {
             out += "Transfer-Encoding: chunked\r\n";
         } else {
-            const std::string length = reply.announcedLength.empty() ? std::to_string(reply.body.size())
-                                                                     : reply.announcedLength;
+            const std::string length =
+                reply.announcedLength.empty() ? std::to_string(reply.body.size()) : reply.announcedLength;
             out += QByteArray::fromStdString("Content-Length: " + length + "\r\n");
         }
         if (!reply.stallAfter) out += "Connection: close\r\n";

@@ -1,6 +1,8 @@
 // The desktop canvas and its native parts, in-process on the offscreen platform: desktop
 // input becomes the stage's touches, keys and orientation changes; alerts answer with the
 // pressed button's number; inputs and web pages sit over their content frames.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,8 +13,6 @@
 #include <QTextBrowser>
 #include <QWheelEvent>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/qt/qt_canvas.hpp"
 #include "platform/qt/qt_desktop.hpp"
@@ -96,8 +96,8 @@ TEST_F(CanvasTest, MouseIsOneFingerInContentUnits) {
 TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
     stage.setMultiTouch(true);
     static QPointingDevice screen("test touch screen", 4242, QInputDevice::DeviceType::TouchScreen,
-                                  QPointingDevice::PointerType::Finger,
-                                  QInputDevice::Capability::Position, 10, 0);
+                                  QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position,
+                                  10, 0);
     auto send = [&](QEvent::Type type, std::vector<std::tuple<int, QEventPoint::State, QPointF>> points) {
         QList<QEventPoint> list;
         for (auto& [id, state, at] : points) list.append(QEventPoint(id, state, at, canvas->mapToGlobal(at)));
@@ -106,16 +106,20 @@ TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
     };
     // Qt's point ids are large and arbitrary; the stage sees 0 for the first finger, 1 for the second.
     send(QEvent::TouchBegin, {{701, QEventPoint::Pressed, {45, 80}}});
-    send(QEvent::TouchUpdate, {{701, QEventPoint::Stationary, {45, 80}}, {702, QEventPoint::Pressed, {90, 160}}});
-    send(QEvent::TouchUpdate, {{701, QEventPoint::Released, {45, 80}}, {702, QEventPoint::Updated, {135, 240}}});
-    send(QEvent::TouchUpdate, {{702, QEventPoint::Stationary, {135, 240}}, {703, QEventPoint::Pressed, {45, 40}}});
-    send(QEvent::TouchEnd, {{702, QEventPoint::Released, {135, 240}}, {703, QEventPoint::Released, {45, 40}}});
+    send(QEvent::TouchUpdate,
+         {{701, QEventPoint::Stationary, {45, 80}}, {702, QEventPoint::Pressed, {90, 160}}});
+    send(QEvent::TouchUpdate,
+         {{701, QEventPoint::Released, {45, 80}}, {702, QEventPoint::Updated, {135, 240}}});
+    send(QEvent::TouchUpdate,
+         {{702, QEventPoint::Stationary, {135, 240}}, {703, QEventPoint::Pressed, {45, 40}}});
+    send(QEvent::TouchEnd,
+         {{702, QEventPoint::Released, {135, 240}}, {703, QEventPoint::Released, {45, 40}}});
     std::vector<std::tuple<int, sw::TouchPhase, double, double>> got;
     for (const auto& t : touches) got.emplace_back(t.id, t.phase, t.x, t.y);
     const std::vector<std::tuple<int, sw::TouchPhase, double, double>> expected = {
         {0, sw::TouchPhase::Began, 72, 128},  {1, sw::TouchPhase::Began, 144, 256},
         {0, sw::TouchPhase::Ended, 72, 128},  {1, sw::TouchPhase::Moved, 216, 384},
-        {0, sw::TouchPhase::Began, 72, 64},   // the freed id 0 is taken again
+        {0, sw::TouchPhase::Began, 72, 64},  // the freed id 0 is taken again
         {1, sw::TouchPhase::Ended, 216, 384}, {0, sw::TouchPhase::Ended, 72, 64}};
     EXPECT_EQ(got, expected);
 }
@@ -124,11 +128,12 @@ TEST_F(CanvasTest, CtrlWheelIsATwoFingerPinchAroundThePointer) {
     stage.setMultiTouch(true);
     const QPointF at(225, 400);  // the content centre (360, 640)
     for (int notch : {1, 1}) {
-        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &e);
     }
-    ASSERT_TRUE(swtest::pumpUntil(loop, [&] { return !touches.empty() && touches.back().phase == sw::TouchPhase::Ended; }, 3000));
+    ASSERT_TRUE(swtest::pumpUntil(
+        loop, [&] { return !touches.empty() && touches.back().phase == sw::TouchPhase::Ended; }, 3000));
     std::map<int, std::vector<Touch>> byId;
     for (const auto& t : touches) byId[t.id].push_back(t);
     ASSERT_EQ(byId.size(), 2u);
@@ -296,7 +301,8 @@ TEST_F(CanvasTest, WebViewShowsLocalPagesAndReportsMissingOnes) {
     // A local link is followed inside, an outside one goes to the system browser, a link to a
     // missing page reports an error.
     browser->anchorClicked(QUrl("../pomoc/index_en.html"));
-    EXPECT_TRUE(browser->source().toLocalFile().endsWith("pomoc/index_en.html")) << browser->source().toString().toStdString();
+    EXPECT_TRUE(browser->source().toLocalFile().endsWith("pomoc/index_en.html"))
+        << browser->source().toString().toStdString();
     browser->anchorClicked(QUrl("https://www.stenwald.example/"));
     ASSERT_EQ(external.size(), 1u);
     EXPECT_EQ(external[0], "https://www.stenwald.example/");
@@ -322,7 +328,8 @@ TEST_F(CanvasTest, PercentWidePicturesKeepTheirProportions) {
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(res.filePath("p.png")));
-    std::ofstream(res.filePath("page.html").toStdString()) << "<html><body><p><img src=\"p.png\" width=\"100%\"></p></body></html>";
+    std::ofstream(res.filePath("page.html").toStdString())
+        << "<html><body><p><img src=\"p.png\" width=\"100%\"></p></body></html>";
     sw::QtFiles pageFiles(res.path().toStdString(), dir.path().toStdString());
     sw::QtWebView web(loop, *canvas, pageFiles);
     auto page = web.open(sw::Bounds{0, 0, 720, 1280}, "page.html", {});
@@ -336,8 +343,8 @@ TEST_F(CanvasTest, PercentWidePicturesKeepTheirProportions) {
 
 TEST(DesktopOptions, CommandLine) {
     const auto o = sw::parseDesktopOptions({"--size", "800x450", "--documents", "/tmp/d", "--config",
-                                            "weather.apiKey=abc=1", "--location", "50.81,16.29", "--nmea", "walk.nmea",
-                                            "--beacons", "b.json", "-platform", "xcb"});
+                                            "weather.apiKey=abc=1", "--location", "50.81,16.29", "--nmea",
+                                            "walk.nmea", "--beacons", "b.json", "-platform", "xcb"});
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 450);
     EXPECT_EQ(o.documentsDir, "/tmp/d");
@@ -348,9 +355,12 @@ TEST(DesktopOptions, CommandLine) {
     EXPECT_EQ(o.nmeaFile, "walk.nmea");
     EXPECT_EQ(o.beaconsFile, "b.json");
     EXPECT_EQ(sw::parseDesktopOptions({}).width, 450);
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--size", "800"}, {"--size", "10x10"}, {"--size", "800x450x2"}, {"--location", "north"},
-             {"--config", "novalue"}, {"--documents"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--size", "800"},
+                                                                              {"--size", "10x10"},
+                                                                              {"--size", "800x450x2"},
+                                                                              {"--location", "north"},
+                                                                              {"--config", "novalue"},
+                                                                              {"--documents"}}) {
         SCOPED_TRACE(bad[0]);
         EXPECT_THROW(sw::parseDesktopOptions(bad), std::invalid_argument);
     }
@@ -368,13 +378,12 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     sw::DesktopPlatform desktop(o);
     sw::Platform& p = sw::platform();
     EXPECT_EQ(&p, &desktop.platform());
-    for (const void* service : {(const void*)p.loop, (const void*)p.stage, (const void*)p.screens,
-                                (const void*)p.graphics, (const void*)p.alerts, (const void*)p.textInputs,
-                                (const void*)p.webView, (const void*)p.mail, (const void*)p.facebook,
-                                (const void*)p.location, (const void*)p.bluetooth, (const void*)p.http,
-                                (const void*)p.connectivity, (const void*)p.files, (const void*)p.clock,
-                                (const void*)p.random, (const void*)p.system, (const void*)p.console,
-                                (const void*)p.config})
+    for (const void* service :
+         {(const void*)p.loop, (const void*)p.stage, (const void*)p.screens, (const void*)p.graphics,
+          (const void*)p.alerts, (const void*)p.textInputs, (const void*)p.webView, (const void*)p.mail,
+          (const void*)p.facebook, (const void*)p.location, (const void*)p.bluetooth, (const void*)p.http,
+          (const void*)p.connectivity, (const void*)p.files, (const void*)p.clock, (const void*)p.random,
+          (const void*)p.system, (const void*)p.console, (const void*)p.config})
         EXPECT_NE(service, nullptr);
     EXPECT_EQ(p.stage->contentWidth(), 1280);  // a wide window is the landscape screen
     EXPECT_EQ(p.config->get("park.webSite"), "https://example.invalid/");

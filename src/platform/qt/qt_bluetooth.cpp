@@ -21,8 +21,8 @@ std::string beaconIdentifier(const QString& advertisedName, const QByteArray& ap
             return (static_cast<unsigned>(static_cast<unsigned char>(apple[i])) << 8) |
                    static_cast<unsigned char>(apple[i + 1]);
         };
-        return uuid.toString(QUuid::WithoutBraces).toUpper().toStdString() + "-" + std::to_string(u16(18)) + "-" +
-               std::to_string(u16(20));
+        return uuid.toString(QUuid::WithoutBraces).toUpper().toStdString() + "-" + std::to_string(u16(18)) +
+               "-" + std::to_string(u16(20));
     }
     return advertisedName.trimmed().toStdString();
 }
@@ -61,7 +61,8 @@ struct QtBluetoothBridge::Impl {
         if (info.rssi() == 0) return;  // cached entries without a fresh reading
         const std::string id = beaconIdentifier(info.name(), info.manufacturerData(0x004C));
         if (id.empty()) return;
-        const QString key = info.address().isNull() ? info.deviceUuid().toString() : info.address().toString();
+        const QString key =
+            info.address().isNull() ? info.deviceUuid().toString() : info.address().toString();
         devices[key] = Seen{id, info.rssi(), QDateTime::currentMSecsSinceEpoch()};
         rebuild();
     }
@@ -103,8 +104,9 @@ struct QtBluetoothBridge::Impl {
         agent->setLowEnergyDiscoveryTimeout(0);  // scan until stopped; RSSI changes arrive as updates
         QObject::connect(agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered,
                          [this](const QBluetoothDeviceInfo& info) { seen(info); });
-        QObject::connect(agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated,
-                         [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { seen(info); });
+        QObject::connect(
+            agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated,
+            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { seen(info); });
         // Connected before start(): without an adapter the error comes from inside start().
         QObject::connect(agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred,
                          [this](QBluetoothDeviceDiscoveryAgent::Error e) {

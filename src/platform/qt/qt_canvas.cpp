@@ -16,13 +16,13 @@ namespace {
 constexpr double kPinchStartHalf = 100;  // content units between the centre and each finger
 constexpr double kPinchMinHalf = 10;
 constexpr double kPinchMaxHalf = 3000;
-constexpr int kPinchIdleMs = 250;        // a pinch ends this long after its last step
+constexpr int kPinchIdleMs = 250;  // a pinch ends this long after its last step
 }  // namespace
 
 DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics, std::function<Millis()> now)
     : loop_(loop), stage_(stage), graphics_(graphics), now_(std::move(now)) {
     setAttribute(Qt::WA_AcceptTouchEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent);    // every frame paints the whole canvas: no erase, no flicker
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every frame paints the whole canvas: no erase, no flicker
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
@@ -75,7 +75,8 @@ void DesktopCanvas::advance() {
 
 void DesktopCanvas::startFrames() {
     double rate = 60;
-    if (QScreen* s = screen(); s && s->refreshRate() >= 20 && s->refreshRate() <= 500) rate = s->refreshRate();
+    if (QScreen* s = screen(); s && s->refreshRate() >= 20 && s->refreshRate() <= 500)
+        rate = s->refreshRate();
     frameTimer_.start(std::max(1, static_cast<int>(std::lround(1000.0 / rate))));
 }
 
@@ -201,10 +202,17 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
     for (const QEventPoint& point : event->points()) {
         TouchPhase phase;
         switch (point.state()) {
-        case QEventPoint::Pressed: phase = TouchPhase::Began; break;
-        case QEventPoint::Updated: phase = TouchPhase::Moved; break;
-        case QEventPoint::Released: phase = TouchPhase::Ended; break;
-        default: continue;  // stationary points send nothing
+            case QEventPoint::Pressed:
+                phase = TouchPhase::Began;
+                break;
+            case QEventPoint::Updated:
+                phase = TouchPhase::Moved;
+                break;
+            case QEventPoint::Released:
+                phase = TouchPhase::Ended;
+                break;
+            default:
+                continue;  // stationary points send nothing
         }
         const int id = idFor(point.id());
         touch(id, phase, mapFromGlobal(point.globalPosition()));
@@ -214,27 +222,27 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
 
 bool DesktopCanvas::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        handleTouch(static_cast<QTouchEvent*>(event));
-        event->accept();
-        return true;
-    case QEvent::NativeGesture: {
-        auto* g = static_cast<QNativeGestureEvent*>(event);
-        if (g->gestureType() == Qt::ZoomNativeGesture) {
-            pinchStep(g->position(), std::max(0.2, 1.0 + g->value()));
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            handleTouch(static_cast<QTouchEvent*>(event));
+            event->accept();
             return true;
+        case QEvent::NativeGesture: {
+            auto* g = static_cast<QNativeGestureEvent*>(event);
+            if (g->gestureType() == Qt::ZoomNativeGesture) {
+                pinchStep(g->position(), std::max(0.2, 1.0 + g->value()));
+                return true;
+            }
+            if (g->gestureType() == Qt::EndNativeGesture) {
+                endPinch();
+                return true;
+            }
+            return QWidget::event(event);
         }
-        if (g->gestureType() == Qt::EndNativeGesture) {
-            endPinch();
-            return true;
-        }
-        return QWidget::event(event);
-    }
-    default:
-        return QWidget::event(event);
+        default:
+            return QWidget::event(event);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_desktop.hpp"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "entry.hpp"
 #include "platform/qt/qt_bluetooth.hpp"
@@ -39,8 +40,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             const std::string& v = valueOf(i);
             int w = 0, h = 0;
             char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 100 ||
-                h < 100 || w > 10000 || h > 10000)
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+                w < 100 || h < 100 || w > 10000 || h > 10000)
                 throw std::invalid_argument("--size wants WxH (each 100 to 10000), got '" + v + "'");
             o.width = w;
             o.height = h;
@@ -56,7 +57,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         } else if (a == "--location") {
             const std::string& v = valueOf(i);
             o.location = parseLatLon(v);
-            if (!o.location) throw std::invalid_argument("--location wants LAT,LON in degrees, got '" + v + "'");
+            if (!o.location)
+                throw std::invalid_argument("--location wants LAT,LON in degrees, got '" + v + "'");
         } else if (a == "--nmea") {
             o.nmeaFile = valueOf(i);
         } else if (a == "--beacons") {
@@ -74,7 +76,8 @@ namespace {
 std::string findUpward(const QString& rel) {
     QDir dir(QCoreApplication::applicationDirPath());
     for (int depth = 0; depth < 6; ++depth) {
-        if (QFileInfo::exists(dir.filePath(rel))) return QFileInfo(dir.filePath(rel)).absolutePath().toStdString();
+        if (QFileInfo::exists(dir.filePath(rel)))
+            return QFileInfo(dir.filePath(rel)).absolutePath().toStdString();
         if (!dir.cdUp()) break;
     }
     return {};
@@ -105,7 +108,8 @@ std::string defaultFontsDir() {
     if (QFileInfo::exists(STENWALD_FONTS_DIR)) return STENWALD_FONTS_DIR;
 #endif
     std::string found = findUpward("fonts/Roboto-Regular.ttf");
-    if (found.empty() && QFileInfo::exists("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"))
+    if (found.empty() &&
+        QFileInfo::exists("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"))
         found = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF";
     return found;
 }
@@ -141,7 +145,8 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::mak
     Impl& d = *impl_;
     const std::string resources = options.resourcesDir.empty() ? defaultResourcesDir() : options.resourcesDir;
     const std::string fonts = options.fontsDir.empty() ? defaultFontsDir() : options.fontsDir;
-    const std::string documents = options.documentsDir.empty() ? QtFiles::defaultDocumentsDir() : options.documentsDir;
+    const std::string documents =
+        options.documentsDir.empty() ? QtFiles::defaultDocumentsDir() : options.documentsDir;
 
     d.loop = std::make_unique<EventLoop>();
     d.clock = std::make_unique<QtClock>();

@@ -15,15 +15,15 @@ class DesktopCanvas;
 class QtAlerts;
 
 struct DesktopOptions {
-    int width = 450, height = 800;           // window size
-    std::string resourcesDir;                // empty: the built assets folder
-    std::string fontsDir;                    // empty: the fonts beside the build
-    std::string documentsDir;                // empty: the platform's app-data folder
+    int width = 450, height = 800;                            // window size
+    std::string resourcesDir;                                 // empty: the built assets folder
+    std::string fontsDir;                                     // empty: the fonts beside the build
+    std::string documentsDir;                                 // empty: the platform's app-data folder
     std::vector<std::pair<std::string, std::string>> config;  // --config KEY=VALUE, in order
-    std::optional<Point> location;           // --location LAT,LON (x latitude, y longitude)
-    std::string nmeaFile;                    // --nmea FILE
-    std::string beaconsFile;                 // --beacons FILE
-    bool traceScreens = false;               // --trace-screens: print "Screen: NAME" at each change
+    std::optional<Point> location;                            // --location LAT,LON (x latitude, y longitude)
+    std::string nmeaFile;                                     // --nmea FILE
+    std::string beaconsFile;                                  // --beacons FILE
+    bool traceScreens = false;  // --trace-screens: print "Screen: NAME" at each change
 };
 
 // Parses the desktop options; other arguments are passed over (Qt's own, for one). Throws

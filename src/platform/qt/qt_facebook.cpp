@@ -32,7 +32,8 @@ QtFacebook::QtFacebook(EventLoop& loop, std::function<bool(const std::string& ur
                        std::function<bool()> browserAvailable)
     : loop_(loop),
       open_(open ? std::move(open) : std::function<bool(const std::string&)>(openWithDesktop)),
-      available_(browserAvailable ? std::move(browserAvailable) : std::function<bool()>(desktopBrowserAvailable)) {}
+      available_(browserAvailable ? std::move(browserAvailable)
+                                  : std::function<bool()>(desktopBrowserAvailable)) {}
 
 void QtFacebook::notify(const std::function<void(const FacebookEvent&)>& listener, FacebookEvent event) {
     if (!listener) return;

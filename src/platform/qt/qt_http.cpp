@@ -82,10 +82,12 @@ struct QtHttp::Impl {
         HttpResponse response;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const auto error = reply->error();
-        const bool arrived = status.isValid() && (error == QNetworkReply::NoError || isHttpStatusError(error));
+        const bool arrived =
+            status.isValid() && (error == QNetworkReply::NoError || isHttpStatusError(error));
         if (t.tooLarge) {
             response.isError = true;
-            response.errorMessage = "Reply body larger than " + std::to_string(Http::kMaxBodyBytes) + " bytes";
+            response.errorMessage =
+                "Reply body larger than " + std::to_string(Http::kMaxBodyBytes) + " bytes";
         } else if (t.writeFailed) {
             response.isError = true;
             response.errorMessage = "Could not write the downloaded file";

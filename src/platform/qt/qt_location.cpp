@@ -38,19 +38,26 @@ LocationEvent toEvent(const QGeoPositionInfo& info) {
     if (c.type() == QGeoCoordinate::Coordinate3D) e.altitude = c.altitude();
     if (info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy))
         e.accuracy = info.attribute(QGeoPositionInfo::HorizontalAccuracy);
-    if (info.hasAttribute(QGeoPositionInfo::GroundSpeed)) e.speed = info.attribute(QGeoPositionInfo::GroundSpeed);
-    if (info.hasAttribute(QGeoPositionInfo::Direction)) e.direction = info.attribute(QGeoPositionInfo::Direction);
+    if (info.hasAttribute(QGeoPositionInfo::GroundSpeed))
+        e.speed = info.attribute(QGeoPositionInfo::GroundSpeed);
+    if (info.hasAttribute(QGeoPositionInfo::Direction))
+        e.direction = info.attribute(QGeoPositionInfo::Direction);
     if (info.timestamp().isValid()) e.time = info.timestamp().toMSecsSinceEpoch() / 1000.0;
     return e;
 }
 
 std::string errorText(QGeoPositionInfoSource::Error error) {
     switch (error) {
-    case QGeoPositionInfoSource::AccessError: return "Access to the position source was refused";
-    case QGeoPositionInfoSource::ClosedError: return "The position source was closed";
-    case QGeoPositionInfoSource::UpdateTimeoutError: return "No position arrived in time";
-    case QGeoPositionInfoSource::UnknownSourceError: return "The position source failed";
-    case QGeoPositionInfoSource::NoError: break;
+        case QGeoPositionInfoSource::AccessError:
+            return "Access to the position source was refused";
+        case QGeoPositionInfoSource::ClosedError:
+            return "The position source was closed";
+        case QGeoPositionInfoSource::UpdateTimeoutError:
+            return "No position arrived in time";
+        case QGeoPositionInfoSource::UnknownSourceError:
+            return "The position source failed";
+        case QGeoPositionInfoSource::NoError:
+            break;
     }
     return "The position source failed";
 }
@@ -76,8 +83,9 @@ struct QtLocation::Impl {
     Impl(EventLoop& l, LocationOptions o) : loop(l), options(std::move(o)) {
         firstFix.setSingleShot(true);
         QObject::connect(&firstFix, &QTimer::timeout, [this] {
-            if (!gotFix) error(static_cast<int>(QGeoPositionInfoSource::UpdateTimeoutError),
-                               "No position within " + std::to_string(options.firstFixTimeoutMs / 1000) + " s");
+            if (!gotFix)
+                error(static_cast<int>(QGeoPositionInfoSource::UpdateTimeoutError),
+                      "No position within " + std::to_string(options.firstFixTimeoutMs / 1000) + " s");
         });
     }
 
@@ -148,7 +156,8 @@ struct QtLocation::Impl {
 QtLocation::QtLocation(EventLoop& loop, LocationOptions options)
     : impl_(std::make_unique<Impl>(loop, std::move(options))) {}
 
-QtLocation::QtLocation(EventLoop& loop, QIODevice* nmeaDevice) : impl_(std::make_unique<Impl>(loop, LocationOptions{})) {
+QtLocation::QtLocation(EventLoop& loop, QIODevice* nmeaDevice)
+    : impl_(std::make_unique<Impl>(loop, LocationOptions{})) {
     impl_->device = nmeaDevice;
 }
 

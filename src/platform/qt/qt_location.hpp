@@ -17,8 +17,8 @@ class QIODevice;
 namespace sw {
 
 struct LocationOptions {
-    std::optional<Point> fixed;        // x = latitude, y = longitude
-    std::string nmeaFile;              // replay this NMEA log
+    std::optional<Point> fixed;  // x = latitude, y = longitude
+    std::string nmeaFile;        // replay this NMEA log
     Millis fixedIntervalMs = 1000;
     Millis firstFixTimeoutMs = 20000;  // default source: no position by then is an error
 };

@@ -30,8 +30,8 @@ QtAlerts::~QtAlerts() {
         }
 }
 
-int QtAlerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                   std::function<void(int buttonIndex)> onComplete) {
+int QtAlerts::show(const std::string& title, const std::string& message,
+                   const std::vector<std::string>& buttons, std::function<void(int buttonIndex)> onComplete) {
     const int id = nextId_++;
     auto* box = new QMessageBox(parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -111,7 +111,8 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
     bool removed = false;
     bool settingText = false;
 
-    Input(EventLoop& l, DesktopCanvas& c, TextInputKind k, Bounds f) : loop(l), canvas(c), kind(k), frame(f) {}
+    Input(EventLoop& l, DesktopCanvas& c, TextInputKind k, Bounds f)
+        : loop(l), canvas(c), kind(k), frame(f) {}
     ~Input() override { remove(); }
 
     QWidget* widget() const {
@@ -139,7 +140,8 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
             });
         }
         watcher = std::make_unique<FocusWatcher>([self](bool in) {
-            if (auto s = self.lock()) s->post(in ? TextInputEvent::Phase::Began : TextInputEvent::Phase::Ended);
+            if (auto s = self.lock())
+                s->post(in ? TextInputEvent::Phase::Began : TextInputEvent::Phase::Ended);
         });
         widget()->installEventFilter(watcher.get());
         place();
@@ -248,10 +250,11 @@ public:
     QVariant loadResource(int type, const QUrl& name) override {
         QVariant data = QTextBrowser::loadResource(type, name);
         if (type != QTextDocument::HtmlResource || !data.isValid()) return data;
-        QString html = data.typeId() == QMetaType::QByteArray ? QString::fromUtf8(data.toByteArray()) : data.toString();
+        QString html =
+            data.typeId() == QMetaType::QByteArray ? QString::fromUtf8(data.toByteArray()) : data.toString();
         // The width pictures can take: the viewport less the document margins and a scroll bar.
-        const double available = std::max(
-            16.0, viewport()->width() - 2 * document()->documentMargin() - verticalScrollBar()->sizeHint().width() - 16);
+        const double available = std::max(16.0, viewport()->width() - 2 * document()->documentMargin() -
+                                                    verticalScrollBar()->sizeHint().width() - 16);
         static const QRegularExpression percent(R"re((<img\b[^>]*?\bwidth\s*=\s*["']?)(\d+(?:\.\d+)?)%)re",
                                                 QRegularExpression::CaseInsensitiveOption);
         QString out;
@@ -259,7 +262,8 @@ public:
         for (auto it = percent.globalMatch(html); it.hasNext();) {
             const auto m = it.next();
             out += html.mid(at, m.capturedStart() - at);
-            out += m.captured(1) + QString::number(static_cast<int>(available * m.captured(2).toDouble() / 100));
+            out +=
+                m.captured(1) + QString::number(static_cast<int>(available * m.captured(2).toDouble() / 100));
             at = m.capturedEnd();
         }
         out += html.mid(at);
@@ -305,8 +309,11 @@ struct QtWebView::Page : WebPage {
 
 QtWebView::QtWebView(EventLoop& loop, DesktopCanvas& canvas, const Files& files,
                      std::function<bool(const std::string& url)> openExternal)
-    : loop_(loop), canvas_(canvas), files_(files),
-      openExternal_(openExternal ? std::move(openExternal) : std::function<bool(const std::string&)>(openWithDesktop)) {
+    : loop_(loop),
+      canvas_(canvas),
+      files_(files),
+      openExternal_(openExternal ? std::move(openExternal)
+                                 : std::function<bool(const std::string&)>(openWithDesktop)) {
     geometry_ = canvas_.addGeometryListener([this] {
         for (auto& weak : pages_)
             if (auto page = weak.lock()) page->place();
@@ -340,32 +347,33 @@ std::shared_ptr<WebPage> QtWebView::open(Bounds frame, const std::string& resour
         return !root.isEmpty() && path.startsWith(root + "/");
     };
 
-    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [this, browser, localPage, fail](const QUrl& link) {
-        if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
-            browser->scrollToAnchor(link.fragment());
-            return;
-        }
-        const QUrl target = browser->source().resolved(link);
-        if (target.isLocalFile()) {
-            if (localPage(target)) {
-                browser->setSource(target);
-            } else {
-                fail("The page could not be opened: " + link.toString().toStdString());
-            }
-            return;
-        }
-        const QString scheme = target.scheme();
-        if (scheme == "http" || scheme == "https" || scheme == "mailto") {
-            if (!openExternal_(target.toEncoded().toStdString()))
-                fail("The link could not be opened: " + target.toString().toStdString());
-        }
-    });
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser,
+                     [this, browser, localPage, fail](const QUrl& link) {
+                         if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+                             browser->scrollToAnchor(link.fragment());
+                             return;
+                         }
+                         const QUrl target = browser->source().resolved(link);
+                         if (target.isLocalFile()) {
+                             if (localPage(target)) {
+                                 browser->setSource(target);
+                             } else {
+                                 fail("File not found: " + link.toString().toStdString());
+                             }
+                             return;
+                         }
+                         const QString scheme = target.scheme();
+                         if (scheme == "http" || scheme == "https" || scheme == "mailto") {
+                             if (!openExternal_(target.toEncoded().toStdString()))
+                                 fail("The link could not be opened: " + target.toString().toStdString());
+                         }
+                     });
 
     page->place();  // the page's pictures are sized from the browser's width
     const std::string abs = files_.absolutePath(Folder::Resources, resourcePath);
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(abs));
     if (abs.empty() || !localPage(url)) {
-        fail("The page could not be opened: " + resourcePath);
+        fail("File not found: " + resourcePath);
     } else {
         browser->setSource(url);
     }
