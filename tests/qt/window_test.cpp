@@ -272,6 +272,22 @@ TEST_F(CanvasTest, TextInputsSitOnTheirFrameAndReportEditing) {
     EXPECT_EQ(events.back().text, "10:005");
     EXPECT_EQ(input->text(), "10:005");
 
+    // Keyboard focus: focus() gives it (Began), clearFocus() takes it away (Ended).
+    window->activateWindow();
+    QApplication::processEvents();
+    events.clear();
+    input->focus();
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus());
+    inputs.clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->hasFocus());
+    loop.runDue();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].phase, sw::TextInputEvent::Phase::Began);
+    EXPECT_EQ(events[1].phase, sw::TextInputEvent::Phase::Ended);
+    EXPECT_EQ(events[1].text, "10:005");
+
     input->remove();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
