@@ -9,8 +9,8 @@ Globals globals;
 
 namespace {
 
-// The duration of a transition whose settings record names an effect but no time: the same
-// 400 ms as the zoom and flip choices of the settings screen.
+// The duration of a transition through the record efekt2 when a settings file named an effect
+// but no time: the same 400 ms as the zoom and flip choices of the settings screen.
 constexpr Millis kTimeWhenMissing = 400;
 
 sw::Platform& p() { return sw::platform(); }
@@ -140,12 +140,9 @@ void loadGlobals(sw::Platform& platform) {
 sw::TransitionOptions defaultTransition(Params params) {
     sw::TransitionOptions o;
     o.effect = globals.AnimationType;
-    // A settings record that named an effect without a time leaves efekt2 without one and
-    // AnimationTime at 0; until the settings change, such transitions take the same fixed
-    // time here as through efekt2.
-    const bool timeMissing =
-        !globals.efekt2.time && globals.efekt2.effect == globals.AnimationType && globals.AnimationTime == 0;
-    o.time = timeMissing ? kTimeWhenMissing : globals.AnimationTime;
+    // Always AnimationTime: after a settings file that named an effect but no time it is 0,
+    // so these transitions switch at once, as the settings screen's "off" choice then says.
+    o.time = globals.AnimationTime;
     o.params = params.is_object() ? std::move(params) : Json::object();
     return o;
 }

@@ -130,8 +130,6 @@ void loadGlobals(sw::Platform& platform);
 
 // The default transition options (effect AnimationType, time AnimationTime, read now) with
 // screen parameters, and the same from the record `efekt2` (a record without time: 400 ms).
-// After a settings file that named an effect but no time, the default options take those
-// 400 ms too, until the settings are changed.
 sw::TransitionOptions defaultTransition(Params params = Json::object());
 sw::TransitionOptions efekt2Options(Params params = Json::object());
 // Goes to a screen with the default transition options.

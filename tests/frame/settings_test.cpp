@@ -46,7 +46,7 @@ const SettingsCase kSettingsCases[] = {
     {"type_as_number_is_ignored", R"({"AnimationTime":400,"AnimationType":7})", true, "pl", 400,
      "zoomInOutFade", "zoomInOutFade", 400, 400},
     {"effect_without_time", R"({"AnimationType":"flipFadeOutIn"})", true, "pl", 0, "flipFadeOutIn",
-     "flipFadeOutIn", std::nullopt, 400},
+     "flipFadeOutIn", std::nullopt, 0},
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
@@ -204,14 +204,18 @@ struct SystemSpy : sw::System {
     }
 };
 
-TEST(Transitions, EffectWithoutTimeLastsUntilTheSettingsChange) {
+// The default options take AnimationTime, which such a file leaves at 0; only the record
+// efekt2, which has no time, takes the fixed 400 ms.
+TEST(Transitions, EffectWithoutTimeSwitchesAtOnceExceptThroughEfekt2) {
     TempDir resources;
     sw::DriverOptions options;
     options.resourcesDir = resources.str();
     sw::Driver driver(frame_test::settingsHooks(), options);
     driver.put("ustawienia.json", R"({"AnimationType":"flipFadeOutIn"})");
     driver.start();
-    EXPECT_EQ(stenwald::defaultTransition().time, 400);
+    EXPECT_EQ(stenwald::defaultTransition().time, 0);
+    EXPECT_EQ(stenwald::defaultTransition().effect, "flipFadeOutIn");
+    EXPECT_EQ(stenwald::efekt2Options().time, 400);
 
     // The settings screen's "Animation off": both fields and the record are set.
     globals.AnimationTime = 0;

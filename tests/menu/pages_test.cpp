@@ -124,6 +124,27 @@ TEST(MenuSettings, RadioButtonsStartFromTheSettings) {
     }
 }
 
+// A file that names the flip but no time: the screen says the animation is off, and screens
+// do change at once (the start, opening the settings, the way back).
+TEST(MenuSettings, AnEffectWithoutTimeIsShownAsOffAndSwitchesAtOnce) {
+    MenuApp m(notStarted(withSettings(R"({"AnimationType":"flipFadeOutIn"})")));
+    m->start();
+    EXPECT_FALSE(m->platform().screens->inTransition());
+    EXPECT_EQ(m->screen(), "menu");
+    m->wait(1000);
+    m->tapName("menu.headerButton");
+    m->wait(100);
+    m->tapName("menu.row.5");
+    m->wait(60);
+    EXPECT_FALSE(m->platform().screens->inTransition());
+    ASSERT_EQ(m->screen(), "geoUstawienia");
+    EXPECT_TRUE(isOn(m, "off"));
+    EXPECT_FALSE(isOn(m, "flip"));
+    m->back();
+    EXPECT_FALSE(m->platform().screens->inTransition());
+    EXPECT_EQ(m->screen(), "menu");
+}
+
 TEST(MenuSettings, SaveWritesTheChoiceKeepsOtherKeysAndAppliesAtOnce) {
     MenuApp m(withSettings(R"({"language":"pl","AnimationTime":0,"AnimationType":"zoomInOutFade","fontScale":2})"));
     openRow(m, 5);
