@@ -256,6 +256,20 @@ dump )") + out + "\n");
                                                         "facebook login", "http 200 {\"ok\":true}"));
 }
 
+TEST(Driver, DumpNeverShowsTheWeatherKey) {
+    DemoApp demo;
+    demo.app.config("weather.apiKey", "0123abcd0123abcd0123abcd0123abcd");
+    HttpRequest request;
+    request.method = "POST";
+    request.url = "http://demo.test/data?lat=1&APPID=0123abcd0123abcd0123abcd0123abcd";
+    demo.app.platform().http->request(request, [](const HttpResponse&) {});
+    demo.app.platform().console->print("asked 0123abcd0123abcd0123abcd0123abcd");
+    demo.app.wait(0);
+    const std::string text = demo.app.dump().dump();
+    EXPECT_EQ(text.find("0123abcd0123abcd0123abcd0123abcd"), std::string::npos);
+    EXPECT_NE(text.find("http://demo.test/data?lat=1&APPID=*****"), std::string::npos);
+}
+
 TEST(Driver, BackKeyAlertsAndPictureTap) {
     DemoApp demo;
     demo.app.tapName("go");

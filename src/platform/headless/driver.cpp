@@ -368,12 +368,26 @@ Json Driver::dump() const {
     for (auto& c : h.facebook().log) facebook.push_back({{"call", c.call}, {"args", c.args}});
     log["facebook"] = std::move(facebook);
     Json http = Json::array();
-    for (auto& r : h.http().log) http.push_back({{"method", r.method}, {"url", r.url}});
+    // The weather key travels in the request's query; the dump is printed, so it shows the
+    // request with every secret setting's value hidden.
+    auto hideSecrets = [&h](std::string text) {
+        for (const auto& key : h.config().keys()) {
+            if (!Config::isSecret(key)) continue;
+            const std::string value = h.config().get(key);
+            if (value.empty()) continue;
+            for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 5))
+                text.replace(at, value.size(), "*****");
+        }
+        return text;
+    };
+    for (auto& r : h.http().log) http.push_back({{"method", r.method}, {"url", hideSecrets(r.url)}});
     log["http"] = std::move(http);
     Json web = Json::array();
     for (auto& path : h.webView().log) web.push_back({{"path", path}});
     log["web"] = std::move(web);
-    log["console"] = h.console().lines;
+    Json console = Json::array();
+    for (auto& line : h.console().lines) console.push_back(hideSecrets(line));
+    log["console"] = std::move(console);
     out["log"] = std::move(log);
 
     out["tree"] = nodeJson(h.stage().root());
