@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev fonts-roboto-unhinted
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth
+  python3-pil python3-numpy
 )
 
 missing=()

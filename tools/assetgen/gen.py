@@ -28,6 +28,9 @@ THUMB = (300, 188)      # gallery thumbnails (_g.jpg)
 TOUR = (720, 300)       # tour-point pictures (_z.jpg), laid out at the 720-unit width
 PANO_TILE = (320, 720)  # one of the 15 tiles of a 360-degree panorama
 PANO_W = PANO_TILE[0] * 15
+# Site home tiles: 200 high, so that the stretch of the portrait layout (0.8) and of the
+# landscape one (about 1.28) stay alike.
+TILE_H = 200
 
 GALLERY = {
     'c': list(range(51, 61)) + list(range(1, 15)),
@@ -180,10 +183,10 @@ def site_photo(name, scene, size=(1024, 640)):
 
 
 SITE_ART = {
-    'geoCentrum': ('hall', dict(variant=0)),
+    'geoCentrum': ('hall', dict(variant=1)),
     'geoMorwinia': ('quarry', dict(kind='limestone', benches=3, water=True)),
     'geoTurmina': ('wall', dict(kind='sandstone', fold=0.1)),
-    'geoOrdawice': ('cave', dict(opening=True, rock='#6f6a60')),
+    'geoOrdawice': ('forest', dict(kind='beech', rocks=True)),
 }
 PREFIX = {'geoMorwinia': 'Morw', 'geoTurmina': 'Turm', 'geoOrdawice': 'Orda'}
 
@@ -211,7 +214,7 @@ def gen_ui(out):
         save_png(ui.glyph(icon, 96), ob(n + 'ico.png'))
     save_png(ui.photo_tile(720, 150, ui.AMBER, paint(('town', dict()), (1024, 640), 'minformacje'), None, 3), ob('minformacje.png'))
     save_png(ui.glyph('info', 96), ob('minformacjeico.png'))
-    pog = ui.gradient(720, 150, (0.97, 0.97, 0.98), (0.85, 0.87, 0.9))
+    pog = ui.gradient(720, 150, (0.9, 0.92, 0.95), (0.74, 0.79, 0.86))
     pog = ui.over(pog, ui.texture(720, 150, 11, 0.04))
     save_png(pog, ob('mpogoda.png'))
     save_png(ui.three_dots(64, (0.25, 0.25, 0.25)), ob('3kropki.png'))
@@ -241,13 +244,13 @@ def gen_ui(out):
             p = PREFIX[site]
             names = dict(baner='ban%s.png' % p, wiecej='wiecej%s.png' % p, zwiedzaj='zwiedzaj%s.png' % p,
                          fb='zameldujFB%s.png' % p, pusty='geo%sZwiedzPusty.png' % p)
-        save_png(ui.banner(720, 200, colour, photo), ob(names['baner']))
-        save_png(ui.photo_tile(720, 160, colour, None, ui.glyph('info', 84), seed_of(site + 'w')), ob(names['wiecej']))
-        save_png(ui.photo_tile(720, 160, ui.shade(colour, 0.85), None, ui.glyph('explore', 84), seed_of(site + 'z')), ob(names['zwiedzaj']))
-        save_png(ui.photo_tile(720, 160, ui.shade(colour, 0.7), None, ui.glyph('checkin', 84), seed_of(site + 'f')), ob(names['fb']))
+        save_png(ui.banner(720, 170, colour, photo), ob(names['baner']))
+        save_png(ui.photo_tile(720, TILE_H, colour, None, ui.glyph('info', 76), seed_of(site + 'w'), icon_x=0.9), ob(names['wiecej']))
+        save_png(ui.photo_tile(720, TILE_H, ui.shade(colour, 0.85), None, ui.glyph('explore', 76), seed_of(site + 'z'), icon_x=0.9), ob(names['zwiedzaj']))
+        save_png(ui.photo_tile(720, TILE_H, ui.shade(colour, 0.7), None, ui.glyph('checkin', 76), seed_of(site + 'f'), icon_x=0.9), ob(names['fb']))
         save_png(ui.bar(720, 96, colour, seed_of(site + 'p')), ob(names['pusty']))
-    save_png(ui.photo_tile(720, 160, (0.2, 0.22, 0.2), None, ui.glyph('camera', 84), 21), ob('cenGaleria.png'))
-    save_png(ui.photo_tile(720, 160, ui.CENTRE_LIGHT, None, ui.glyph('calendar', 84), 22), ob('cenZarezerwuj.png'))
+    save_png(ui.photo_tile(720, TILE_H, (0.2, 0.22, 0.2), None, ui.glyph('camera', 76), 21, icon_x=0.9), ob('cenGaleria.png'))
+    save_png(ui.photo_tile(720, TILE_H, ui.CENTRE_LIGHT, None, ui.glyph('calendar', 76), 22, icon_x=0.9), ob('cenZarezerwuj.png'))
     # the explore screen's map tile: a strip of map with a pin
     mapka = maps_strip(720, 148)
     save_png(mapka, ob('cenZwiedzMapka3.png'))

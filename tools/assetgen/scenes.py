@@ -554,8 +554,10 @@ def fossil_mask(w, h, cx, cy, r, kind):
                 pts.append(((cx + rr * np.cos(t)) * s, (cy + rr * np.sin(t)) * s))
             d.line(pts, fill=95, width=lw(0.06))
             # ribs across each whorl
-            for i in range(0, 500, 6):
+            for i in range(0, 500, 5):
                 t = i / 500 * turns
+                if t < turns - 2.6 * np.pi:
+                    continue  # the inner whorls show only their spiral groove
                 rr = r * np.exp(-0.18 * (turns - t))
                 r2 = rr * np.exp(-0.18 * 2 * np.pi)
                 d.line([((cx + r2 * np.cos(t)) * s, (cy + r2 * np.sin(t)) * s),

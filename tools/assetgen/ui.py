@@ -258,7 +258,12 @@ def moon(d, P, cx, cy, r):
     d.ellipse(P(cx - r * 0.35, cy - r * 1.15, cx + r * 1.45, cy + r * 0.65), fill=(0, 0, 0, 0))
 
 
-def cloud(d, P, cx, cy, s, col):
+def cloud(d, P, cx, cy, s, col, outline=True):
+    if outline:
+        shade_col = (120, 130, 148, 150)
+        for (x, y, r) in ((-0.32, 0.08, 0.22), (-0.08, -0.1, 0.3), (0.25, 0.0, 0.25), (0.05, 0.1, 0.26)):
+            d.ellipse(P(cx + (x - r - 0.025) * s, cy + (y - r + 0.01) * s, cx + (x + r + 0.025) * s, cy + (y + r + 0.05) * s), fill=shade_col)
+        d.rounded_rectangle(P(cx - 0.545 * s, cy + 0.01 * s, cx + 0.525 * s, cy + 0.39 * s), radius=0.18 * s * SS, fill=shade_col)
     for (x, y, r) in ((-0.32, 0.08, 0.22), (-0.08, -0.1, 0.3), (0.25, 0.0, 0.25), (0.05, 0.1, 0.26)):
         d.ellipse(P(cx + (x - r) * s, cy + (y - r) * s, cx + (x + r) * s, cy + (y + r) * s), fill=col)
     d.rounded_rectangle(P(cx - 0.52 * s, cy + 0.0 * s, cx + 0.5 * s, cy + 0.34 * s), radius=0.16 * s * SS, fill=col)
@@ -348,7 +353,7 @@ def header_bar(w, h, colour, with_back=True, title='STENWALD'):
     return img
 
 
-def photo_tile(w, h, colour, photo, icon=None, seed=0, solid=0.45):
+def photo_tile(w, h, colour, photo, icon=None, seed=0, solid=0.45, icon_x=0.88):
     """A tile: the site colour on the left (room for the app's label), fading into a photo on
     the right, with a white icon placed where the app expects it."""
     base = gradient(w, h, shade(colour, 1.05), shade(colour, 0.8)).convert('RGBA')
@@ -367,7 +372,7 @@ def photo_tile(w, h, colour, photo, icon=None, seed=0, solid=0.45):
     d.line([(0, 0), (w, 0)], fill=(255, 255, 255, 60))
     d.line([(0, h - 1), (w, h - 1)], fill=(0, 0, 0, 110))
     if icon is not None:
-        cx = int(w * 0.88)
+        cx = int(w * icon_x)
         base.alpha_composite(icon, (cx - icon.width // 2, (h - icon.height) // 2))
     return base
 
@@ -376,8 +381,8 @@ def banner(w, h, colour, photo):
     ph = photo.resize((w, int(photo.height * w / photo.width)), Image.LANCZOS)
     top = (ph.height - h) // 2
     ph = ph.crop((0, top, w, top + h)).convert('RGBA')
-    t = np.clip(1 - np.linspace(0, 1, w) * 1.5, 0, 1)
-    alpha = np.repeat((t * 0.78 * 255)[None, :], h, axis=0).astype(np.uint8)
+    t = np.clip(1 - np.linspace(0, 1, w) * 1.15, 0, 1) ** 0.8
+    alpha = np.repeat((t * 0.85 * 255)[None, :], h, axis=0).astype(np.uint8)
     veil = Image.new('RGBA', (w, h), c255(shade(colour, 0.7)))
     veil.putalpha(Image.fromarray(alpha, 'L'))
     ph.alpha_composite(veil)
