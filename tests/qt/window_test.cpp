@@ -220,6 +220,29 @@ TEST_F(CanvasTest, FramesAdvanceTheLoopToRealTime) {
     timer->cancel();
 }
 
+TEST_F(CanvasTest, AnIdleScreenIsNotRepaintedEveryFrame) {
+    canvas->startFrames();
+    auto runFor = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    runFor(100);  // the first frames after showing
+    long before = canvas->framesPainted();
+    runFor(400);
+    const long idle = canvas->framesPainted() - before;
+    EXPECT_LE(idle, 2) << "nothing changed, yet the canvas was painted " << idle << " times";
+
+    // A tween animates: every frame is painted.
+    auto box = sw::Rectangle::create(0, 0, 10, 10);
+    stage.root().insert(box);
+    loop.transitionTo(box, sw::TweenTo{.alpha = 0.0, .x = {}, .y = {}}, 400, sw::Easing::Linear);
+    before = canvas->framesPainted();
+    runFor(300);
+    EXPECT_GE(canvas->framesPainted() - before, 4);
+    canvas->stopFrames();
+}
+
 TEST_F(CanvasTest, AlertsAnswerWithTheButtonNumber) {
     sw::QtAlerts alerts(loop, window.get());
     int answer = 0;

@@ -16,7 +16,8 @@ namespace {
 constexpr double kPinchStartHalf = 100;  // content units between the centre and each finger
 constexpr double kPinchMinHalf = 10;
 constexpr double kPinchMaxHalf = 3000;
-constexpr int kPinchIdleMs = 250;  // a pinch ends this long after its last step
+constexpr int kPinchIdleMs = 250;       // a pinch ends this long after its last step
+constexpr Millis kIdleRepaintMs = 500;  // an idle screen is still repainted this often
 }  // namespace
 
 DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics, std::function<Millis()> now)
@@ -27,11 +28,7 @@ DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] {
-        advance();
-        if (frameHook_) frameHook_();
-        update();
-    });
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { frame(); });
     pinchEnd_.setSingleShot(true);
     QObject::connect(&pinchEnd_, &QTimer::timeout, this, [this] { endPinch(); });
 }
@@ -73,6 +70,21 @@ void DesktopCanvas::advance() {
     loop_.advanceTo(std::max(t, loop_.now()));
 }
 
+void DesktopCanvas::frame() {
+    // The picture can only change through work of the loop (timers, tweens, posted tasks),
+    // input or a size change; an idle screen is not repainted, except now and then.
+    const Millis t = std::max(now_(), loop_.now());
+    const auto due = loop_.nextDue();
+    const bool work = (due && *due <= t) || loop_.hasActiveTweens();
+    advance();
+    if (frameHook_) frameHook_();
+    if (work || dirty_ || t - lastPaintAt_ >= kIdleRepaintMs) {
+        dirty_ = false;
+        lastPaintAt_ = t;
+        update();
+    }
+}
+
 void DesktopCanvas::startFrames() {
     double rate = 60;
     if (QScreen* s = screen(); s && s->refreshRate() >= 20 && s->refreshRate() <= 500)
@@ -104,6 +116,7 @@ void DesktopCanvas::paintEvent(QPaintEvent*) {
 
 void DesktopCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    dirty_ = true;
     syncLogicalSize();
     auto listeners = geometryListeners_;
     for (auto& [id, listener] : listeners)
@@ -116,6 +129,7 @@ void DesktopCanvas::touch(int id, TouchPhase phase, QPointF widgetPoint) {
     const QPointF c = toContent(widgetPoint);
     stage_.touch(id, phase, c.x(), c.y());
     loop_.runDue();
+    dirty_ = true;
 }
 
 void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
@@ -152,6 +166,7 @@ void DesktopCanvas::pinchStep(QPointF widgetPoint, double factor) {
     stage_.touch(1, TouchPhase::Moved, pinchCentre_.x() - pinchHalf_, pinchCentre_.y());
     stage_.touch(2, TouchPhase::Moved, pinchCentre_.x() + pinchHalf_, pinchCentre_.y());
     loop_.runDue();
+    dirty_ = true;
     pinchEnd_.start(kPinchIdleMs);
 }
 
@@ -163,6 +178,7 @@ void DesktopCanvas::endPinch() {
     stage_.touch(1, TouchPhase::Ended, pinchCentre_.x() - pinchHalf_, pinchCentre_.y());
     stage_.touch(2, TouchPhase::Ended, pinchCentre_.x() + pinchHalf_, pinchCentre_.y());
     loop_.runDue();
+    dirty_ = true;
 }
 
 void DesktopCanvas::wheelEvent(QWheelEvent* event) {
@@ -197,6 +213,7 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
         advance();
         for (auto& [q, ours] : ids) stage_.touch(ours, TouchPhase::Cancelled, 0, 0);
         loop_.runDue();
+        dirty_ = true;
         return;
     }
     for (const QEventPoint& point : event->points()) {
@@ -256,6 +273,7 @@ void DesktopCanvas::keyPressEvent(QKeyEvent* event) {
             advance();
             stage_.key(KeyEvent{"back", KeyEvent::Phase::Down});
             loop_.runDue();
+            dirty_ = true;
         }
         return;
     }
@@ -267,6 +285,7 @@ void DesktopCanvas::keyReleaseEvent(QKeyEvent* event) {
         advance();
         stage_.key(KeyEvent{"back", KeyEvent::Phase::Up});
         loop_.runDue();
+        dirty_ = true;
         return;
     }
     QWidget::keyReleaseEvent(event);

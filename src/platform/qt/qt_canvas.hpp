@@ -66,6 +66,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void frame();
     void touch(int id, TouchPhase phase, QPointF widgetPoint);
     void pinchStep(QPointF widgetPoint, double factor);
     void endPinch();
@@ -79,6 +80,8 @@ private:
     QTimer frameTimer_;
     std::function<void()> frameHook_;
     long framesPainted_ = 0;
+    bool dirty_ = true;
+    Millis lastPaintAt_ = 0;
     bool mouseDown_ = false;
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
     // Pinch: two fingers around a centre, half a distance apart (content units).
