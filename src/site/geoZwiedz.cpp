@@ -50,6 +50,7 @@ private:
     std::string key_;
     bool known_ = false;  // the site key names a site record
     bool centre_ = false;
+    bool firstShow_ = true;  // no showing since the view was built
     Color colour_;
     TourPoints points_;
 
@@ -118,6 +119,7 @@ std::optional<int> GeoZwiedz::current() {
 }
 
 void GeoZwiedz::create(Group& view, const Params& params) {
+    firstShow_ = true;
     if (!readRoot(params)) return;
     auto loaded = wczytajPunkty(site().punktyOpisy);
     if (loaded && !loaded->empty()) {
@@ -174,10 +176,14 @@ void GeoZwiedz::create(Group& view, const Params& params) {
 void GeoZwiedz::willShow(Group& view, const Params& params) {
     (void)view;
     if (!readRoot(params) || !header_) return;
-    if (params.is_object() && params.contains("nrObrazka")) {
+    // nrObrazka is a parameter of the navigation that built this view (each visit builds the
+    // screen anew). A reload after a turn comes with the same parameters again, and must not
+    // take the visitor back from the point walked to since.
+    if (firstShow_ && params.is_object() && params.contains("nrObrazka")) {
         auto n = pointNumber(params["nrObrazka"]);
         if (n && *n >= 1 && *n <= pointCount()) site().geoZwiedzajAktObiekt = *n;
     }
+    firstShow_ = false;
     layout();
 }
 

@@ -207,6 +207,15 @@ TEST(GeoZwiedz, PictureOpensThePictureScreenOrThePanoramaViewer) {
     // The panorama viewer passes a point number back.
     app.open("geoZwiedz", {{"root", "geoTurmina"}, {"nrObrazka", 3}});
     EXPECT_EQ(shownPoint(app), 3);
+    // The number belongs to that return: turning the device later keeps the point walked to.
+    app.tapName("zwiedz.left");
+    app.toLandscape();
+    app.wait(10);
+    EXPECT_EQ(shownPoint(app), 2);
+    app.toPortrait();
+    app.wait(10);
+    EXPECT_EQ(shownPoint(app), 2);
+    app.tapName("zwiedz.right");
     // A number outside the tour is not taken.
     app.tapName("zwiedz.picture.3");
     app.wait(1000);
