@@ -21,7 +21,12 @@ std::optional<Json> decode(const std::string& text) {
 // dt is a number of seconds; some replies carry it as a text.
 std::optional<std::int64_t> readSeconds(const Json& v) {
     if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) return static_cast<std::int64_t>(v.get<double>());
+    if (v.is_number_float()) {
+        // Only values that a whole number of seconds can hold; converting any other is undefined.
+        const double d = v.get<double>();
+        if (!(d > -9.2e18 && d < 9.2e18)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         if (s.empty()) return std::nullopt;
@@ -112,7 +117,8 @@ void Weather::refresh() {
         } else {
             auto obs = readObservation(*decoded);
             // A reply without an observation (an error reply) is never trusted: ask again.
-            if (!obs || p.clock->unixSeconds() - obs->dt > kMaxAgeSeconds) held_.clear();
+            // now - dt > the limit, written so that no dt from a file can overflow it.
+            if (!obs || obs->dt < p.clock->unixSeconds() - kMaxAgeSeconds) held_.clear();
         }
     }
     if (held_.empty()) {

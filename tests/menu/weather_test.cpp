@@ -213,6 +213,22 @@ TEST(MenuWeather, AnErrorReplyShowsTheFailureAndIsNotTrusted) {
     EXPECT_EQ(m->headless().http().log.size(), 2u) << "asked anew, not trusted for 30 minutes";
 }
 
+// Observation times at the ends of what a number can hold: never a crash; such a cached reply
+// is not taken for a recent one.
+TEST(MenuWeather, AnObservationTimeOutOfRangeIsAskedAnew) {
+    for (const char* dt : {"1e300", "-1e300", "-9223372036854775808"}) {
+        SCOPED_TRACE(dt);
+        MenuApp m = app();
+        m->put("pogoda_pl.txt", std::string(R"({"weather":[{"description":"z pamięci","icon":"09d"}],"main":{"temp":1},"dt":)") +
+                                    dt + "}");
+        m->http(weatherPrefix(), 200, weatherReply(MenuApp::kNow, 7, "nowa", "09d"));
+        m->http(iconPrefix("09d"), 200, iconPng());
+        m.start();
+        EXPECT_EQ(m->headless().http().log.size(), 2u);
+        EXPECT_EQ(m.text("weather.description").text(), "nowa");
+    }
+}
+
 TEST(MenuWeather, AnIconCodeThatCouldNameAnotherFileIsNeverUsed) {
     for (const char* code : {"../../x", "a/b", "10d.png?x=1", "123456789", ""}) {
         SCOPED_TRACE(code);
