@@ -120,7 +120,7 @@ def reserve_map(site, bounds, points, seed, loop=True):
     # numbered markers beside each point (the app draws its pins on the points themselves)
     f = font('Bold', 30)
     for i, (x, y) in enumerate(px, 1):
-        mx, my = x * S + 48, y * S - 48
+        mx, my = x * S + 110, y * S - 110
         d.ellipse([mx - 24, my - 24, mx + 24, my + 24], fill=(255, 255, 255), outline=(200, 40, 40), width=5)
         t = str(i)
         tw = d.textlength(t, font=f)

@@ -614,13 +614,26 @@ def specimen(w, h, rng, kind='ammonite'):
         img = img * (1 - 0.08 * pm)[..., None]
         return img
     yy, xx = np.mgrid[0:h, 0:w].astype(float)
-    img = vgradient(h, w, rgb('#2a2f2a'), rgb('#111411'))
-    spot = np.exp(-(((xx - w * 0.5) / (w * 0.35)) ** 2 + ((yy - h * 0.5) / (h * 0.45)) ** 2))
-    slab = rgb('#a99c84') * (0.55 + 0.6 * fbm(h, w, rng, scale=8, octaves=6))[..., None]
-    sm = mask_from_draw(w, h, lambda d, s: d.ellipse([w * 0.12 * s, h * 0.14 * s, w * 0.88 * s, h * 0.9 * s], fill=255))
+    # each shot differs: where the specimen lies, its size, the slab and the spotlight
+    ox, oy = rng.uniform(0.38, 0.62), rng.uniform(0.42, 0.58)
+    bg = rgb(['#2a2f2a', '#2f2a26', '#1f2630'][int(rng.integers(3))])
+    img = vgradient(h, w, bg, bg * 0.4)
+    spot = np.exp(-(((xx - w * ox) / (w * rng.uniform(0.3, 0.45))) ** 2 + ((yy - h * oy) / (h * rng.uniform(0.4, 0.6))) ** 2))
+    slab_col = rgb(['#a99c84', '#b8ad94', '#8f8a80', '#a0876a'][int(rng.integers(4))])
+    slab = slab_col * (0.55 + 0.6 * fbm(h, w, rng, scale=8, octaves=6))[..., None]
+    sx0, sx1 = w * rng.uniform(0.02, 0.16), w * rng.uniform(0.84, 0.98)
+    sy0, sy1 = h * rng.uniform(0.05, 0.18), h * rng.uniform(0.85, 0.97)
+    if rng.random() < 0.5:
+        sm = mask_from_draw(w, h, lambda d, s: d.ellipse([sx0 * s, sy0 * s, sx1 * s, sy1 * s], fill=255))
+    else:
+        jag = [(sx0 + (sx1 - sx0) * t, sy0 + rng.normal(0, h * 0.03)) for t in np.linspace(0, 1, 9)]
+        jag += [(sx1 + rng.normal(0, w * 0.02), sy0 + (sy1 - sy0) * t) for t in np.linspace(0, 1, 7)]
+        jag += [(sx1 - (sx1 - sx0) * t, sy1 + rng.normal(0, h * 0.03)) for t in np.linspace(0, 1, 9)]
+        jag += [(sx0 + rng.normal(0, w * 0.02), sy1 - (sy1 - sy0) * t) for t in np.linspace(0, 1, 7)]
+        sm = mask_from_draw(w, h, lambda d, s: d.polygon([(p[0] * s, p[1] * s) for p in jag], fill=255))
     img = blend(img, slab, blur_mask(sm, 3))
-    r = min(w, h) * 0.28
-    f = fossil_mask(w, h, w * 0.5, h * 0.52, r, kind)
+    r = min(w, h) * rng.uniform(0.22, 0.32)
+    f = fossil_mask(w, h, w * ox, h * oy, r, kind)
     body = rgb('#c9a56e' if kind != 'crystal' else '#a58bc8') * (0.7 + 0.5 * fbm(h, w, rng, scale=20, octaves=3))[..., None]
     hf = blur_mask(f, 3) * 60 + fbm(h, w, rng, scale=40, octaves=3) * 3
     body = body * np.clip(relief(hf, 1.0), 0.4, 1.7)[..., None]

@@ -138,15 +138,14 @@ def zoom(size, plus):
     return c.done()
 
 
-def map_pin(w, h, colour):
-    c = Canvas(w, h)
-    r = w * 0.42
-    cx, cy = w / 2, r + w * 0.06
-    shadow = (0, 0, 0, 90)
-    c.d.ellipse(c.p(cx - r * 0.5, h - w * 0.12, cx + r * 0.5, h - w * 0.02), fill=shadow)
-    c.d.polygon([tuple(c.p(cx - r * 0.78, cy + r * 0.55)), tuple(c.p(cx + r * 0.78, cy + r * 0.55)), tuple(c.p(cx, h - w * 0.07))], fill=c255(colour))
-    c.d.ellipse(c.p(cx - r, cy - r, cx + r, cy + r), fill=c255(colour), outline=c255(shade(colour, 0.7)), width=int(w * 0.04 * SS))
-    c.d.ellipse(c.p(cx - r * 0.38, cy - r * 0.38, cx + r * 0.38, cy + r * 0.38), fill=(255, 255, 255, 255))
+def map_pin(size, colour, ring=(1, 1, 1)):
+    """A round tour-point marker: the app centres it on the point, so the point is its centre."""
+    c = Canvas(size, size)
+    s = size
+    c.d.ellipse(c.p(s * 0.06, s * 0.1, s * 0.98, s * 1.0), fill=(0, 0, 0, 70))
+    c.d.ellipse(c.p(s * 0.04, s * 0.04, s * 0.96, s * 0.96), fill=c255(ring))
+    c.d.ellipse(c.p(s * 0.14, s * 0.14, s * 0.86, s * 0.86), fill=c255(colour))
+    c.d.ellipse(c.p(s * 0.38, s * 0.38, s * 0.62, s * 0.62), fill=c255(ring))
     return c.done()
 
 
