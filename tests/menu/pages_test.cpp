@@ -83,6 +83,7 @@ TEST(MenuPages, ATurnLeavesOneWebViewSizedForTheNewOrientationAndBackGoesToTheMe
     m->wait(1000);
     EXPECT_EQ(m->screen(), "menu");
     EXPECT_TRUE(pages(m).empty()) << "the web view went with the page viewer";
+    EXPECT_TRUE(m->openAlerts().empty()) << "the menu's back key is not listening yet";
 }
 
 TEST(MenuPages, APageThatCannotBeLoadedGivesAnErrorAlertAndTheScreenStays) {
@@ -205,6 +206,7 @@ TEST(MenuSettings, LeavingWithoutSaveChangesNothing) {
         }
         m->wait(1000);
         EXPECT_EQ(m->screen(), "menu");
+        EXPECT_TRUE(m->openAlerts().empty()) << "the menu's back key is not listening yet";
         EXPECT_EQ(m->document("ustawienia.json"), file);
         EXPECT_EQ(stenwald::globals.language, "pl");
         EXPECT_EQ(stenwald::globals.AnimationType, "zoomInOutFade");
