@@ -303,6 +303,28 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     EXPECT_FALSE(stenwald::gps.positionKnown());
 }
 
+TEST(GeoZwiedz, NearestPointIsPickedOnceASecondFromTheShowing) {
+    SiteApp app;
+    app.location(50.0, 19.0);  // at point 1
+    app.openTour("geoTurmina");
+    app.tapName("zwiedz.checkbox");
+    ASSERT_TRUE(checkboxOn(app));
+    ASSERT_EQ(shownPoint(app), 1);
+    // A turn shows the screen again; its ticks count from that showing.
+    app.toLandscape();
+    app.wait(10);
+    app.location(50.25, 19.25);  // at point 3
+    app.wait(880);
+    EXPECT_EQ(shownPoint(app), 1);
+    app.wait(200);
+    EXPECT_EQ(shownPoint(app), 3);
+    app.location(50.0, 19.5);  // at point 2
+    app.wait(880);
+    EXPECT_EQ(shownPoint(app), 3);
+    app.wait(200);
+    EXPECT_EQ(shownPoint(app), 2);
+}
+
 TEST(GeoZwiedz, ExploreModeIsOneFlagForAllSites) {
     SiteApp app;
     app.location(50.24, 19.25);
