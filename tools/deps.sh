@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-positioning-dev libqt6positioning6-plugins qt6-connectivity-dev
   nlohmann-json3-dev fonts-roboto-unhinted
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxtst6 x11-utils
   python3-pil python3-numpy
 )
 
