@@ -324,7 +324,7 @@ void Menu::didShow(sw::Group&, const Params&) {
     shown_ += overlay_->addTapListener([](const sw::TapEvent&) { return true; });
 
     shown_ += p.stage->addOrientationListener([this](const sw::OrientationEvent&) {
-        weather_->removeIcon();
+        weather_->takeOffScreen();
         sw::platform().screens->reloadScreen();
     });
     onBackKey([this] { backKey(); });

@@ -210,6 +210,16 @@ void Weather::removeIcon() {
     icon_.reset();
 }
 
+void Weather::takeOffScreen() {
+    removeIcon();
+    for (auto& weak : {description_, temperature_}) {
+        if (auto text = weak.lock()) {
+            text->x = -999;
+            text->y = -999;
+        }
+    }
+}
+
 void Weather::display(const std::string& description, const std::string& temperature,
                       const std::string& iconFile) {
     auto tile = tile_.lock();

@@ -3,8 +3,8 @@
 // web API, cached per language in the documents folder, with the weather icon.
 //
 // One Weather belongs to one view of the menu. The menu hands it the weather tile and its two
-// texts, runs refresh() from its weather timer and calls removeIcon() before an orientation
-// reload. Every asynchronous reply holds the Weather weakly: a reply that arrives after the
+// texts, runs refresh() from its weather timer and calls takeOffScreen() before an
+// orientation reload. Every asynchronous reply holds the Weather weakly: a reply that arrives after the
 // menu is gone is dropped, and the destructor cancels the requests still in flight.
 //
 // Order of the steps. refresh() reads the cache; a recent, usable reply is shown at once
@@ -41,8 +41,12 @@ public:
 
     // Reads the cache and either shows it or sends the weather request.
     void refresh();
-    // Takes the icon shown last off the screen (before an orientation reload).
+    // Takes the icon shown last off the screen.
     void removeIcon();
+    // Before an orientation reload: removes the icon and parks both texts off-screen, so
+    // that the box shows only its tile until the next Display refills it for the new layout
+    // (the texts would otherwise stand where the old layout put them, over another tile).
+    void takeOffScreen();
 
     // --- the protocol's pieces, exposed for the tests
     static std::string cacheFileName(const std::string& language);  // pogoda_pl.txt

@@ -290,6 +290,32 @@ TEST(MenuWeather, ATurnRemovesTheIconAndTheReloadedMenuRefillsTheBox) {
     EXPECT_EQ(m.text("weather.description").text(), "słonecznie");
 }
 
+// Until the refill after a turn the box shows only its tile: the texts of the old layout must
+// not stand over another tile of the new one.
+TEST(MenuWeather, UntilTheRefillAfterATurnNoWeatherTextStandsOverAnotherTile) {
+    for (const auto& [from, to] : {std::pair{sized(1280, 720), sw::Bounds{0, 0, 720, 1280}},
+                                   std::pair{sized(720, 1280), sw::Bounds{0, 0, 1280, 720}}}) {
+        Options o = notStarted(from);
+        o.settings = R"({"AnimationTime":0,"AnimationType":"zoomInOutFade","language":"pl"})";
+        MenuApp m(o);
+        m->put("pogoda_pl.txt", weatherReply(MenuApp::kNow, 15, "słonecznie", "09d"));
+        m.start();
+        m->size(to.right, to.bottom);
+        m->wait(100);
+        const auto tile = m.object("tile.pogoda").contentBounds();
+        for (const char* name : {"weather.description", "weather.temperature"}) {
+            SCOPED_TRACE(std::string(name) + (to.right > to.bottom ? " turned to landscape" : " turned to portrait"));
+            const auto b = m.text(name).contentBounds();
+            const bool offScreen = b.right <= 0 || b.bottom <= 0 || b.left >= to.right || b.top >= to.bottom;
+            const bool onItsTile = b.top >= tile.top - 1e-6 && b.bottom <= tile.bottom + 1e-6;
+            EXPECT_TRUE(offScreen || onItsTile) << b.left << "," << b.top << " " << b.right << "," << b.bottom;
+        }
+        m->wait(200);
+        const auto d = m.text("weather.description").contentBounds();
+        EXPECT_NEAR((d.top + d.bottom) / 2, (tile.top + tile.bottom) / 2, 1e-6) << "refilled on the new tile";
+    }
+}
+
 TEST(MenuWeather, ALongDescriptionIsSqueezedWithTheTemperatureToEndAtTheIcon) {
     MenuApp m = app();
     m->put("pogoda_pl.txt", weatherReply(MenuApp::kNow, 23, "przelotne opady deszczu z burzą i gradem", "09d"));
