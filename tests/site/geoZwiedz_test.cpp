@@ -116,6 +116,14 @@ TEST(GeoZwiedz, LandscapeRightColumnOnTheBottomEdge) {
     EXPECT_EQ(app.namedAs<sw::Text>("zwiedz.title.1")->text(), "The Center of ");
     EXPECT_EQ(app.namedAs<sw::Text>("zwiedz.title.2")->text(), "NORTELIA");
     EXPECT_EQ(shownName(app), "Hol");  // the centre has no English tour file: the Polish one
+    // Turmina has one: its English tour.
+    app.back();
+    app.wait(1000);
+    app.tapName("obiekt.header");
+    app.wait(1000);
+    app.openTour("geoTurmina");
+    EXPECT_EQ(shownName(app), "Limestone Gate");
+    EXPECT_EQ(descriptionLines(app), std::vector<std::string>{"A gate of limestone."});
 }
 
 TEST(GeoZwiedz, WalkingTheTourByHandWithArrowsDimmedAtTheEnds) {
