@@ -35,9 +35,8 @@ protected:
     // An orientation change reloads the shown screen (hidden, about to be shown, shown).
     void reloadOnOrientation() {
         auto& p = sw::platform();
-        shown_ += p.stage->addOrientationListener([](const sw::OrientationEvent&) {
-            sw::platform().screens->reloadScreen();
-        });
+        shown_ += p.stage->addOrientationListener(
+            [](const sw::OrientationEvent&) { sw::platform().screens->reloadScreen(); });
     }
     // Where the platform has a back key, a press runs goBack and is consumed; elsewhere the
     // key is left to the system.

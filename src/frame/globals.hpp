@@ -36,7 +36,7 @@ struct SiteRecord {
     std::string baner, wiecej, zwiedzaj, zameldujFB, geoZwiedzMapa, geoZwiedzPusty;
     std::string punktyOpisy;  // tour-point file
     GeoPoint locGPS;
-    std::optional<GeoBounds> graniceGPS;  // the reserves only
+    std::optional<GeoBounds> graniceGPS;      // the reserves only
     std::optional<int> geoZwiedzajAktObiekt;  // run-time: the tour point last shown (from 1)
 };
 
@@ -65,7 +65,7 @@ struct Globals {
     std::string parkWebSite;      // setting park.webSite
     bool isSimulator = false;
     std::string listaPanoram = "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg";
-    double wysNagl = 115.2;       // 0.09 x the content height at load time
+    double wysNagl = 115.2;  // 0.09 x the content height at load time
     double alphaNieaktywny = 0.3;
     Color kolorCentrum{0.325, 0.48, 0.039};
     Color kolorPraktyczne{0.922, 0.635, 0};

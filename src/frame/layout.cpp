@@ -192,8 +192,9 @@ bool NewTextLarge::create(Group& group, sw::TextOptions& options) {
         if (previous) {
             double oneLine = previous->height();
             if (auto* graphics = sw::platform().graphics)
-                oneLine = std::min(oneLine,
-                                   graphics->measureText("Ag", previous->font(), previous->fontSize(), 0, 0).height);
+                oneLine = std::min(
+                    oneLine,
+                    graphics->measureText("Ag", previous->font(), previous->fontSize(), 0, 0).height);
             const double lineHeight = oneLine * previous->yScale;
             options.y = previous->y + heightScale(previous.get()) - tighten * lineHeight;
         }

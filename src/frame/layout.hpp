@@ -26,10 +26,10 @@ bool ukladH();
 double widthScale(const DisplayObject* object);   // width x xScale, 0 for none
 double heightScale(const DisplayObject* object);  // height x yScale, 0 for none
 
-void ustawSkaleEkranUklad(DisplayObject* object);           // fill the layout width, keep proportions
+void ustawSkaleEkranUklad(DisplayObject* object);  // fill the layout width, keep proportions
 void ustawSkale(DisplayObject* object, double s);
 void ustawSkaleZObiektu(const DisplayObject* a, DisplayObject* b);  // b takes a's scales
-double wyliczScaleDoWysokosci(double h, double H);           // H / h
+double wyliczScaleDoWysokosci(double h, double H);                  // H / h
 double calculateScale(double w, double h, double W, double H);
 
 void ustawObiektObok(const DisplayObject* a, DisplayObject* b, const std::string& letter);

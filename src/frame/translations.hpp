@@ -30,7 +30,8 @@ struct TranslationEntry {
 
 class TranslationTable {
 public:
-    explicit TranslationTable(std::map<std::string, TranslationEntry> entries) : entries_(std::move(entries)) {}
+    explicit TranslationTable(std::map<std::string, TranslationEntry> entries)
+        : entries_(std::move(entries)) {}
     bool contains(const std::string& key) const { return entries_.count(key) != 0; }
     const TranslationEntry* find(const std::string& key) const {
         auto it = entries_.find(key);
@@ -47,8 +48,9 @@ private:
 extern const TranslationTable translations;
 
 // Shorthands in the current language (globals.language):
-const std::string& tr(const std::string& key);                      // a text, or a pair's first part
-std::pair<std::string, std::string> trPair(const std::string& key);  // a two-part text ("" second for one part)
-std::string menuRow(int row);                                       // menuOpcjeDodatkowe, row from 1
+const std::string& tr(const std::string& key);  // a text, or a pair's first part
+std::pair<std::string, std::string> trPair(
+    const std::string& key);   // a two-part text ("" second for one part)
+std::string menuRow(int row);  // menuOpcjeDodatkowe, row from 1
 
 }  // namespace stenwald

@@ -48,8 +48,10 @@ void GeoPrzegladarkaWWW::readParams(const Params& params) {
     if (auto it = params.find("kolorOkna"); it != params.end()) {
         if (auto c = colorFromJson(*it)) kolorOkna_ = *c;
     }
-    if (auto it = params.find("nazwaOkna"); it != params.end() && it->is_string()) nazwaOkna_ = it->get<std::string>();
-    if (auto it = params.find("adresWWW"); it != params.end() && it->is_string()) adresWWW_ = it->get<std::string>();
+    if (auto it = params.find("nazwaOkna"); it != params.end() && it->is_string())
+        nazwaOkna_ = it->get<std::string>();
+    if (auto it = params.find("adresWWW"); it != params.end() && it->is_string())
+        adresWWW_ = it->get<std::string>();
 }
 
 void GeoPrzegladarkaWWW::create(sw::Group& view, const Params& params) {

@@ -70,7 +70,8 @@ void GeoUstawienia::create(sw::Group& view, const Params&) {
     animationLabel_ = label("WybierzAnimacje", "settings.label.animation");
     animationLabel_->anchorX = 0;
 
-    auto makeChoices = [&](std::vector<Choice>& out, const std::vector<std::tuple<std::string, std::string, bool>>& specs) {
+    auto makeChoices = [&](std::vector<Choice>& out,
+                           const std::vector<std::tuple<std::string, std::string, bool>>& specs) {
         auto group = sw::SwitchGroup::create();
         for (const auto& [id, key, on] : specs) {
             sw::SwitchOptions so;
@@ -86,7 +87,8 @@ void GeoUstawienia::create(sw::Group& view, const Params&) {
             out.push_back(std::move(c));
         }
     };
-    makeChoices(languages_, {{"pl", "Polski", globals.language == "pl"}, {"en", "Angielski", globals.language == "en"}});
+    makeChoices(languages_,
+                {{"pl", "Polski", globals.language == "pl"}, {"en", "Angielski", globals.language == "en"}});
     std::vector<std::tuple<std::string, std::string, bool>> anims;
     for (const auto& a : kAnimations) anims.emplace_back(a.id, a.key, initiallyOn(a));
     makeChoices(animations_, anims);
@@ -97,7 +99,7 @@ void GeoUstawienia::create(sw::Group& view, const Params&) {
     saveText_->name = "settings.saveText";
 
     for (auto obj : std::vector<sw::DisplayObjectPtr>{header_, back_, title_, languageLabel_, animationLabel_,
-                                                                 saveBar_, saveText_})
+                                                      saveBar_, saveText_})
         view.insert(obj);
     for (auto* list : {&languages_, &animations_}) {
         for (auto& c : *list) {
@@ -169,7 +171,8 @@ void GeoUstawienia::save() {
     const std::string language = languages_[0].radio->isOn() ? "pl" : "en";
     std::optional<std::pair<Millis, std::string>> animation;
     for (std::size_t i = 0; i < animations_.size(); ++i) {
-        if (animations_[i].radio->isOn()) animation = std::make_pair(kAnimations[i].time, std::string(kAnimations[i].type));
+        if (animations_[i].radio->isOn())
+            animation = std::make_pair(kAnimations[i].time, std::string(kAnimations[i].type));
     }
     Json record = settingsRecordToSave(pobierzUstawienia(), language, animation);
 

@@ -64,7 +64,8 @@ void Menu::create(sw::Group& view, const Params&) {
     // Both containers are sized for their own orientation, whatever the orientation now.
     const double portraitW = std::min(contentW(), contentH());
     const double portraitH = std::max(contentW(), contentH());
-    const double headerH = frames_.empty() ? 0 : frames_[0]->height() * scaleTo(portraitW, frames_[0]->width());
+    const double headerH =
+        frames_.empty() ? 0 : frames_[0]->height() * scaleTo(portraitW, frames_[0]->width());
     containerV_ = sw::Container::create(portraitW, std::max(0.0, portraitH - headerH));
     containerH_ = sw::Container::create(portraitH / 2, portraitW);
     for (auto* c : {containerV_.get(), containerH_.get()}) {
@@ -80,8 +81,8 @@ void Menu::create(sw::Group& view, const Params&) {
         std::string key, picture, icon;
     };
     const std::vector<TileSpec> specs{
-        {"geoCentrum", g.mcentrum, g.mcentrumico},     {"geoTurmina", g.mturmina, g.mturminaico},
-        {"geoMorwinia", g.mmorwinia, g.mmorwiniaico},  {"geoOrdawice", g.mordawice, g.mordawiceico},
+        {"geoCentrum", g.mcentrum, g.mcentrumico},      {"geoTurmina", g.mturmina, g.mturminaico},
+        {"geoMorwinia", g.mmorwinia, g.mmorwiniaico},   {"geoOrdawice", g.mordawice, g.mordawiceico},
         {kPraktyczne, g.minformacje, g.minformacjeico},
     };
     for (const auto& s : specs) {
@@ -284,7 +285,8 @@ void Menu::willShow(sw::Group& view, const Params&) {
 void Menu::didShow(sw::Group&, const Params&) {
     auto& p = sw::platform();
 
-    auto tapTile = [this](const std::shared_ptr<sw::DisplayObject>& object, std::function<void(const sw::TapEvent&)> action) {
+    auto tapTile = [this](const std::shared_ptr<sw::DisplayObject>& object,
+                          std::function<void(const sw::TapEvent&)> action) {
         if (!object) return;
         shown_ += object->addTapListener([action = std::move(action)](const sw::TapEvent& e) {
             action(e);
@@ -351,9 +353,7 @@ void Menu::didHide(sw::Group&) {
     sw::platform().screens->removeHidden();
 }
 
-bool Menu::tilesReact() const {
-    return globals.opcjeAktywne && !(panelTimer_ && panelTimer_->isActive());
-}
+bool Menu::tilesReact() const { return globals.opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;
@@ -437,19 +437,35 @@ void Menu::renderRow(sw::TableRow& row) {
 void Menu::rowPressed(int index) {
     const bool english = !globals.language.empty() && globals.language != "pl";
     auto page = [&](const char* title, const std::string& pl, const std::string& en) {
-        gotoScreen("geoPrzegladarkaWWW", Json{{"kolorOkna", colorJson(globals.params_["geoCentrum"].bgrdColor)},
-                                              {"nazwaOkna", title},
-                                              {"adresWWW", english ? en : pl}});
+        gotoScreen("geoPrzegladarkaWWW",
+                   Json{{"kolorOkna", colorJson(globals.params_["geoCentrum"].bgrdColor)},
+                        {"nazwaOkna", title},
+                        {"adresWWW", english ? en : pl}});
     };
     switch (index) {
-        case 1: closePanel(false); break;
-        case 2: page("OStenwaldu", "oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html"); break;
-        case 3: sw::platform().screens->gotoScreen("geoOgrodBotaniczny", efekt2Options()); break;
-        case 4: gotoScreen("geoCentrumRezerwacje"); break;
-        case 5: gotoScreen("geoUstawienia"); break;
-        case 6: page("OAplikacji", "oAplikacji/index.html", "oAplikacji/index_en.html"); break;
-        case 7: page("Pomoc", "pomoc/index.html", "pomoc/index_en.html"); break;
-        default: break;
+        case 1:
+            closePanel(false);
+            break;
+        case 2:
+            page("OStenwaldu", "oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html");
+            break;
+        case 3:
+            sw::platform().screens->gotoScreen("geoOgrodBotaniczny", efekt2Options());
+            break;
+        case 4:
+            gotoScreen("geoCentrumRezerwacje");
+            break;
+        case 5:
+            gotoScreen("geoUstawienia");
+            break;
+        case 6:
+            page("OAplikacji", "oAplikacji/index.html", "oAplikacji/index_en.html");
+            break;
+        case 7:
+            page("Pomoc", "pomoc/index.html", "pomoc/index_en.html");
+            break;
+        default:
+            break;
     }
 }
 

@@ -28,10 +28,10 @@ public:
 
 private:
     struct Tile {
-        std::string key;                 // site key, or "geoPraktyczne"
+        std::string key;  // site key, or "geoPraktyczne"
         std::shared_ptr<sw::Image> picture;
         std::shared_ptr<sw::Image> icon;
-        sw::TextPtr first, second;           // second: null for one-part labels
+        sw::TextPtr first, second;  // second: null for one-part labels
     };
 
     void layoutHeader(sw::Group& view, bool landscape);

@@ -97,7 +97,8 @@ std::optional<Weather::Observation> Weather::readObservation(const Json& reply) 
     o.dt = *seconds;
     o.temp = temp->get<double>();
     const Json& first = (*weather)[0];
-    if (auto d = first.find("description"); d != first.end() && d->is_string()) o.description = d->get<std::string>();
+    if (auto d = first.find("description"); d != first.end() && d->is_string())
+        o.description = d->get<std::string>();
     if (auto i = first.find("icon"); i != first.end() && i->is_string()) o.icon = i->get<std::string>();
     return o;
 }
@@ -235,7 +236,8 @@ void Weather::display(const std::string& description, const std::string& tempera
 
     std::shared_ptr<sw::Image> icon;
     if (!iconFile.empty()) {
-        if (p.files->exists(sw::Folder::Documents, iconFile)) icon = sw::Image::create(iconFile, sw::Folder::Documents);
+        if (p.files->exists(sw::Folder::Documents, iconFile))
+            icon = sw::Image::create(iconFile, sw::Folder::Documents);
         if (!icon || !icon->isLoaded()) icon = sw::Image::create(iconFile, sw::Folder::Resources);
     }
     if (!icon || !icon->isLoaded()) icon = sw::Image::create(globals.negativeicon);

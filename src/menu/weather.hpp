@@ -73,8 +73,7 @@ private:
     void onWeatherReply(const std::string& language, const sw::HttpResponse& reply);
     void onIconReply(const sw::HttpResponse& reply);
     void show();
-    void display(const std::string& description, const std::string& temperature,
-                 const std::string& iconFile);
+    void display(const std::string& description, const std::string& temperature, const std::string& iconFile);
     void showFailure(const std::string& text);
     void forget(int requestId);
 

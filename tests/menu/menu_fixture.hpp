@@ -4,6 +4,8 @@
 // laid-out positions can be checked exactly whatever the shipped artwork looks like.
 // Screens that other parts of the app own are replaced by recording stubs.
 
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <filesystem>
@@ -13,8 +15,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "frame/app.hpp"
 #include "frame/globals.hpp"
@@ -83,10 +83,11 @@ inline const std::string& resources() {
         const auto& r = dir.path();
         writePicture(r / "obrazki/mbaner.jpg", kBannerW, kBannerH, QColor(40, 90, 40));
         writePicture(r / "obrazki/mbanerH.jpg", kBannerHW, kBannerHH, QColor(40, 90, 40));
-        const std::vector<std::pair<const char*, QColor>> tiles{
-            {"mcentrum", QColor(83, 122, 10)},  {"mturmina", QColor(174, 1, 39)},
-            {"mmorwinia", QColor(16, 76, 231)}, {"mordawice", QColor(0, 64, 50)},
-            {"minformacje", QColor(235, 162, 0)}};
+        const std::vector<std::pair<const char*, QColor>> tiles{{"mcentrum", QColor(83, 122, 10)},
+                                                                {"mturmina", QColor(174, 1, 39)},
+                                                                {"mmorwinia", QColor(16, 76, 231)},
+                                                                {"mordawice", QColor(0, 64, 50)},
+                                                                {"minformacje", QColor(235, 162, 0)}};
         for (const auto& [name, color] : tiles) {
             writePicture(r / "obrazki" / (std::string(name) + ".png"), kTileW, kTileH, color);
             writePicture(r / "obrazki" / (std::string(name) + "ico.png"), kIconW, kIconH, color.lighter());
@@ -101,8 +102,9 @@ inline const std::string& resources() {
         writePicture(r / "obrazki/ico-back.png", 100, 100, QColor(220, 220, 220));
         // A weather icon that ships with the app (the fallback when none was downloaded).
         writePicture(r / "09d.png", 50, 50, QColor(0, 0, 200));
-        for (const char* page : {"oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html", "oAplikacji/index.html",
-                                 "oAplikacji/index_en.html", "pomoc/index.html", "pomoc/index_en.html"})
+        for (const char* page :
+             {"oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html", "oAplikacji/index.html",
+              "oAplikacji/index_en.html", "pomoc/index.html", "pomoc/index_en.html"})
             writeText(r / page, std::string("<html><body>") + page + "</body></html>");
     }
     return path;
@@ -137,7 +139,8 @@ inline Options withSettings(std::string text) {
     return o;
 }
 inline Options inLanguage(const std::string& language) {
-    return withSettings(R"({"AnimationTime":0,"AnimationType":"zoomInOutFade","language":")" + language + "\"}");
+    return withSettings(R"({"AnimationTime":0,"AnimationType":"zoomInOutFade","language":")" + language +
+                        "\"}");
 }
 inline Options sized(double w, double h) {
     Options o;
@@ -176,8 +179,9 @@ public:
     void start() {
         app->start();
         for (const char* name : {"geoObiekt", "geoPraktyczne", "geoOgrodBotaniczny", "geoCentrumRezerwacje"})
-            app->platform().screens->registerScreen(
-                name, [this, n = std::string(name)] { return std::make_unique<RecordingScreen>(n, &visits); });
+            app->platform().screens->registerScreen(name, [this, n = std::string(name)] {
+                return std::make_unique<RecordingScreen>(n, &visits);
+            });
         app->wait(1000);
     }
 
@@ -216,12 +220,14 @@ inline std::string iconBytes() { return fileBytes(resources() + "/09d.png"); }
 // A weather reply as the service sends it.
 inline std::string weatherReply(std::int64_t dt, double temp, const std::string& description = "pochmurno",
                                 const std::string& icon = "10d") {
-    sw::Json j = {{"coord", {{"lon", 19.76}, {"lat", 52.32}}},
-                  {"weather", sw::Json::array({{{"id", 803}, {"main", "Clouds"}, {"description", description}, {"icon", icon}}})},
-                  {"main", {{"temp", temp}, {"pressure", 1012}, {"humidity", 81}}},
-                  {"dt", dt},
-                  {"name", "Dravno"},
-                  {"cod", 200}};
+    sw::Json j = {
+        {"coord", {{"lon", 19.76}, {"lat", 52.32}}},
+        {"weather",
+         sw::Json::array({{{"id", 803}, {"main", "Clouds"}, {"description", description}, {"icon", icon}}})},
+        {"main", {{"temp", temp}, {"pressure", 1012}, {"humidity", 81}}},
+        {"dt", dt},
+        {"name", "Dravno"},
+        {"cod", 200}};
     return j.dump();
 }
 

@@ -112,9 +112,15 @@ TEST(MenuPanel, ClosesByTheOverlayTheFirstRowAndTheBackKey) {
             MenuApp m(sized(o.w, o.h));
             openPanel(m);
             switch (way) {
-                case Way::Overlay: m->tapAt(100, 600); break;
-                case Way::FirstRow: m->tapName("menu.row.1"); break;
-                case Way::BackKey: m->back(); break;
+                case Way::Overlay:
+                    m->tapAt(100, 600);
+                    break;
+                case Way::FirstRow:
+                    m->tapName("menu.row.1");
+                    break;
+                case Way::BackKey:
+                    m->back();
+                    break;
             }
             m->wait(100);
             EXPECT_TRUE(panelClosed(m));
@@ -263,7 +269,7 @@ TEST(MenuLayout, SixTilesFillTheContainerOfEachOrientation) {
         {"landscape", 1280, 720, false, 640, 1280, 0, 120, 320},
         {"turned to landscape", 720, 1280, true, 640, 1280, 0, 120, 320},
     };
-    const char* tiles[] = {"tile.geoCentrum", "tile.geoTurmina", "tile.geoMorwinia",
+    const char* tiles[] = {"tile.geoCentrum",  "tile.geoTurmina",    "tile.geoMorwinia",
                            "tile.geoOrdawice", "tile.geoPraktyczne", "tile.pogoda"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,7 +290,8 @@ TEST(MenuLayout, SixTilesFillTheContainerOfEachOrientation) {
         EXPECT_NEAR(header.top, 0, 1e-6);
         EXPECT_NEAR((header.left + header.right) / 2, c.headerCentreX, 1e-6);
         auto button = m.object("menu.headerButton").contentBounds();
-        EXPECT_NEAR(button.right - button.left, c.right - c.left, 1e-6) << "the header button spans the header";
+        EXPECT_NEAR(button.right - button.left, c.right - c.left, 1e-6)
+            << "the header button spans the header";
         EXPECT_NEAR(button.top, 0, 1e-6);
         // Icons sit at 88 % of their tile's width.
         auto tile = m.object("tile.geoTurmina").contentBounds();
@@ -306,7 +313,8 @@ TEST(MenuLayout, TwoPartLabelsAreSqueezedToEndAtTheIcon) {
             const double available = icon.left - first.contentBounds().left;
             const double needed = first.width() + second.width();
             EXPECT_DOUBLE_EQ(first.xScale, second.xScale);
-            EXPECT_NEAR(second.contentBounds().left, first.contentBounds().right, 1e-6) << "second part right after the first";
+            EXPECT_NEAR(second.contentBounds().left, first.contentBounds().right, 1e-6)
+                << "second part right after the first";
             if (needed > available) {
                 ++squeezed;
                 EXPECT_NEAR(second.contentBounds().right, icon.left, 1e-6);

@@ -1,7 +1,6 @@
 // The page viewer and the settings screen, opened from the menu's side panel.
-#include "menu/geoUstawienia.hpp"
-
 #include "frame/layout.hpp"
+#include "menu/geoUstawienia.hpp"
 #include "menu_fixture.hpp"
 
 using namespace menu_test;
@@ -16,7 +15,9 @@ void openRow(MenuApp& m, int row) {
     m->wait(1000);
 }
 
-std::vector<std::shared_ptr<sw::HeadlessWebView::Page>> pages(MenuApp& m) { return m->headless().webView().live(); }
+std::vector<std::shared_ptr<sw::HeadlessWebView::Page>> pages(MenuApp& m) {
+    return m->headless().webView().live();
+}
 
 bool isOn(MenuApp& m, const std::string& id) {
     auto* s = m->namedAs<sw::Switch>("settings.radio." + id);
@@ -38,9 +39,12 @@ TEST(MenuPages, PanelRowsOpenTheLanguagesPageUnderItsTitle) {
         const char* path;
         const char* title;
     } cases[] = {
-        {"pl", 2, "oStenwaldu/stenwald.html", "O stenwaldu"}, {"en", 2, "oStenwaldu/stenwald_en.html", "About stenwaldu"},
-        {"pl", 6, "oAplikacji/index.html", "O aplikacji"},    {"en", 6, "oAplikacji/index_en.html", "About application"},
-        {"pl", 7, "pomoc/index.html", "Pomoc"},                {"en", 7, "pomoc/index_en.html", "Help"},
+        {"pl", 2, "oStenwaldu/stenwald.html", "O stenwaldu"},
+        {"en", 2, "oStenwaldu/stenwald_en.html", "About stenwaldu"},
+        {"pl", 6, "oAplikacji/index.html", "O aplikacji"},
+        {"en", 6, "oAplikacji/index_en.html", "About application"},
+        {"pl", 7, "pomoc/index.html", "Pomoc"},
+        {"en", 7, "pomoc/index_en.html", "Help"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " row " + std::to_string(c.row));
@@ -90,11 +94,13 @@ TEST(MenuPages, APageThatCannotBeLoadedGivesAnErrorAlertAndTheScreenStays) {
     MenuApp m;
     m->platform().screens->gotoScreen(
         "geoPrzegladarkaWWW",
-        {"crossFade", 0, Json{{"kolorOkna", {0.325, 0.48, 0.039}}, {"nazwaOkna", "Pomoc"}, {"adresWWW", "pomoc/brak.html"}}});
+        {"crossFade", 0,
+         Json{{"kolorOkna", {0.325, 0.48, 0.039}}, {"nazwaOkna", "Pomoc"}, {"adresWWW", "pomoc/brak.html"}}});
     m->wait(100);
     ASSERT_EQ(m->openAlerts().size(), 1u);
     EXPECT_EQ(m->openAlerts()[0].title, "Error!");
-    EXPECT_EQ(m->openAlerts()[0].message, "File not found: pomoc/brak.html") << "the web view's own error text";
+    EXPECT_EQ(m->openAlerts()[0].message, "File not found: pomoc/brak.html")
+        << "the web view's own error text";
     EXPECT_EQ(m->openAlerts()[0].buttons, std::vector<std::string>{"OK"});
     m->alert(1);
     m->wait(100);
@@ -109,7 +115,8 @@ TEST(MenuSettings, RadioButtonsStartFromTheSettings) {
         const char* animation;
     } cases[] = {
         {"no file: the default text", std::nullopt, "pl", "zoom"},
-        {"English, flip named but no time", R"({"language":"en","AnimationTime":0,"AnimationType":"flipFadeOutIn"})", "en", "off"},
+        {"English, flip named but no time",
+         R"({"language":"en","AnimationTime":0,"AnimationType":"flipFadeOutIn"})", "en", "off"},
         {"flip", R"({"language":"pl","AnimationTime":400,"AnimationType":"flipFadeOutIn"})", "pl", "flip"},
     };
     for (const auto& c : cases) {
@@ -120,7 +127,8 @@ TEST(MenuSettings, RadioButtonsStartFromTheSettings) {
         openRow(m, 5);
         ASSERT_EQ(m->screen(), "geoUstawienia");
         for (const char* id : {"pl", "en"}) EXPECT_EQ(isOn(m, id), std::string(id) == c.language) << id;
-        for (const char* id : {"off", "zoom", "flip"}) EXPECT_EQ(isOn(m, id), std::string(id) == c.animation) << id;
+        for (const char* id : {"off", "zoom", "flip"})
+            EXPECT_EQ(isOn(m, id), std::string(id) == c.animation) << id;
         EXPECT_EQ(m->stage().background(), stenwald::globals.kolorCentrum);
     }
 }
@@ -147,14 +155,18 @@ TEST(MenuSettings, AnEffectWithoutTimeIsShownAsOffAndSwitchesAtOnce) {
 }
 
 TEST(MenuSettings, SaveWritesTheChoiceKeepsOtherKeysAndAppliesAtOnce) {
-    MenuApp m(withSettings(R"({"language":"pl","AnimationTime":0,"AnimationType":"zoomInOutFade","fontScale":2})"));
+    MenuApp m(
+        withSettings(R"({"language":"pl","AnimationTime":0,"AnimationType":"zoomInOutFade","fontScale":2})"));
     openRow(m, 5);
     m->tapName("settings.radio.en");
     m->tapName("settings.radio.flip");
     EXPECT_FALSE(isOn(m, "pl"));
     EXPECT_FALSE(isOn(m, "off"));
     m->tapName("settings.save");
-    EXPECT_EQ(settingsFile(m), (Json{{"language", "en"}, {"AnimationTime", 400}, {"AnimationType", "flipFadeOutIn"}, {"fontScale", 2}}));
+    EXPECT_EQ(settingsFile(m), (Json{{"language", "en"},
+                                     {"AnimationTime", 400},
+                                     {"AnimationType", "flipFadeOutIn"},
+                                     {"fontScale", 2}}));
     EXPECT_EQ(stenwald::globals.language, "en");
     EXPECT_EQ(stenwald::globals.AnimationTime, 400);
     EXPECT_EQ(stenwald::globals.AnimationType, "flipFadeOutIn");
@@ -174,7 +186,9 @@ TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
     struct Case {
         const char* what;
         std::optional<std::string> file;
-    } cases[] = {{"no file", std::nullopt}, {"a damaged file", std::string("{\"language\":")}, {"an empty file", std::string()}};
+    } cases[] = {{"no file", std::nullopt},
+                 {"a damaged file", std::string("{\"language\":")},
+                 {"an empty file", std::string()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Options o;
@@ -184,7 +198,8 @@ TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
         m->tapName("settings.radio.en");
         m->tapName("settings.radio.off");
         m->tapName("settings.save");
-        EXPECT_EQ(settingsFile(m), (Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}));
+        EXPECT_EQ(settingsFile(m),
+                  (Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}));
         m->wait(1000);
         EXPECT_EQ(m->screen(), "menu");
     }
@@ -200,9 +215,15 @@ TEST(MenuSettings, LeavingWithoutSaveChangesNothing) {
         m->tapName("settings.radio.en");
         m->tapName("settings.radio.flip");
         switch (way) {
-            case Way::BackIcon: m->tapName("settings.back"); break;
-            case Way::HeaderBar: m->tapName("settings.title"); break;
-            case Way::BackKey: m->back(); break;
+            case Way::BackIcon:
+                m->tapName("settings.back");
+                break;
+            case Way::HeaderBar:
+                m->tapName("settings.title");
+                break;
+            case Way::BackKey:
+                m->back();
+                break;
         }
         m->wait(1000);
         EXPECT_EQ(m->screen(), "menu");
@@ -237,9 +258,9 @@ TEST(MenuSettings, BarsSpanTheScreenAndControlsStackBelowTheHeaderInBothOrientat
         EXPECT_NEAR(save.top, H - barH, 1e-6);
         // Each control lies below the one before it, the labels start at x = 30.
         double y = header.bottom;
-        for (const char* name : {"settings.label.language", "settings.radio.pl", "settings.radio.en",
-                                 "settings.label.animation", "settings.radio.off", "settings.radio.zoom",
-                                 "settings.radio.flip"}) {
+        for (const char* name :
+             {"settings.label.language", "settings.radio.pl", "settings.radio.en", "settings.label.animation",
+              "settings.radio.off", "settings.radio.zoom", "settings.radio.flip"}) {
             SCOPED_TRACE(name);
             auto b = m.object(name).contentBounds();
             EXPECT_GT(b.top, y - 1e-6);

@@ -205,7 +205,8 @@ TEST(MenuWeather, AnErrorReplyShowsTheFailureAndIsNotTrusted) {
     m->http(weatherPrefix(), 401, error);
     m.start();
     EXPECT_EQ(m.text("weather.description").text(), kFailure);
-    for (const auto& t : m->texts()) EXPECT_EQ(t.find("Invalid"), std::string::npos) << "the service's message is not shown";
+    for (const auto& t : m->texts())
+        EXPECT_EQ(t.find("Invalid"), std::string::npos) << "the service's message is not shown";
     EXPECT_EQ(m->document("pogoda_pl.txt"), error);
     EXPECT_EQ(m->headless().http().log.size(), 1u) << "no icon";
 
@@ -219,8 +220,10 @@ TEST(MenuWeather, AnObservationTimeOutOfRangeIsAskedAnew) {
     for (const char* dt : {"1e300", "-1e300", "-9223372036854775808"}) {
         SCOPED_TRACE(dt);
         MenuApp m = app();
-        m->put("pogoda_pl.txt", std::string(R"({"weather":[{"description":"z pamięci","icon":"09d"}],"main":{"temp":1},"dt":)") +
-                                    dt + "}");
+        m->put(
+            "pogoda_pl.txt",
+            std::string(R"({"weather":[{"description":"z pamięci","icon":"09d"}],"main":{"temp":1},"dt":)") +
+                dt + "}");
         m->http(weatherPrefix(), 200, weatherReply(MenuApp::kNow, 7, "nowa", "09d"));
         m->http(iconPrefix("09d"), 200, iconPng());
         m.start();
@@ -304,11 +307,13 @@ TEST(MenuWeather, UntilTheRefillAfterATurnNoWeatherTextStandsOverAnotherTile) {
         m->wait(100);
         const auto tile = m.object("tile.pogoda").contentBounds();
         for (const char* name : {"weather.description", "weather.temperature"}) {
-            SCOPED_TRACE(std::string(name) + (to.right > to.bottom ? " turned to landscape" : " turned to portrait"));
+            SCOPED_TRACE(std::string(name) +
+                         (to.right > to.bottom ? " turned to landscape" : " turned to portrait"));
             const auto b = m.text(name).contentBounds();
             const bool offScreen = b.right <= 0 || b.bottom <= 0 || b.left >= to.right || b.top >= to.bottom;
             const bool onItsTile = b.top >= tile.top - 1e-6 && b.bottom <= tile.bottom + 1e-6;
-            EXPECT_TRUE(offScreen || onItsTile) << b.left << "," << b.top << " " << b.right << "," << b.bottom;
+            EXPECT_TRUE(offScreen || onItsTile)
+                << b.left << "," << b.top << " " << b.right << "," << b.bottom;
         }
         m->wait(200);
         const auto d = m.text("weather.description").contentBounds();
@@ -318,7 +323,8 @@ TEST(MenuWeather, UntilTheRefillAfterATurnNoWeatherTextStandsOverAnotherTile) {
 
 TEST(MenuWeather, ALongDescriptionIsSqueezedWithTheTemperatureToEndAtTheIcon) {
     MenuApp m = app();
-    m->put("pogoda_pl.txt", weatherReply(MenuApp::kNow, 23, "przelotne opady deszczu z burzą i gradem", "09d"));
+    m->put("pogoda_pl.txt",
+           weatherReply(MenuApp::kNow, 23, "przelotne opady deszczu z burzą i gradem", "09d"));
     m.start();
     auto& description = m.text("weather.description");
     auto& temperature = m.text("weather.temperature");

@@ -1,8 +1,8 @@
 // The menu's weather box over the desktop HTTP service, against a loopback server of the
 // test's own that records what arrives and serves a reply and an icon.
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "menu/menu_fixture.hpp"
 #include "platform/qt/qt_http.hpp"
@@ -24,9 +24,7 @@ struct AppOverRealHttp {
         http = std::make_unique<sw::QtHttp>(m->headless().loop(), m->headless().files());
         m->platform().http = http.get();
     }
-    ~AppOverRealHttp() {
-        m.app.reset();
-    }
+    ~AppOverRealHttp() { m.app.reset(); }
     std::string description() {
         auto* t = m->namedAs<sw::Text>("weather.description");
         return t ? t->text() : "";
@@ -48,13 +46,15 @@ TEST(WeatherHttp, TheWeatherAndItsIconComeOverHttpAsSpecifiedAndAreStored) {
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
     AppOverRealHttp a(base);
     a.m->start();
-    ASSERT_TRUE(swtest::pumpUntil(a.m->headless().loop(), [&] { return a.description() == "light rain"; }, 10000))
+    ASSERT_TRUE(swtest::pumpUntil(
+        a.m->headless().loop(), [&] { return a.description() == "light rain"; }, 10000))
         << "shown: '" << a.description() << "'";
 
     ASSERT_EQ(server.requests().size(), 2u);
     const auto& weather = server.requests()[0];
     EXPECT_EQ(weather.method, "POST");
-    EXPECT_EQ(weather.target, std::string("/data/2.5/weather?lat=") + menu_test::kLat + "&lon=" + menu_test::kLon +
+    EXPECT_EQ(weather.target, std::string("/data/2.5/weather?lat=") + menu_test::kLat +
+                                  "&lon=" + menu_test::kLon +
                                   "&mode=json&units=metric&lang=en&APPID=" + menu_test::kApiKey);
     EXPECT_TRUE(weather.body.empty());
     EXPECT_EQ(weather.headers.at("content-length"), "0");
