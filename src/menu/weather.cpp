@@ -1,6 +1,7 @@
 #include "menu/weather.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,21 +19,26 @@ std::optional<Json> decode(const std::string& text) {
     return j;
 }
 
-// dt is a number of seconds; some replies carry it as a text.
+// dt is a number of seconds; some replies carry it as a text. Only values that a whole number
+// of seconds can hold count: converting any other would be undefined.
+std::optional<std::int64_t> secondsOf(double d) {
+    if (!(d > -9.2e18 && d < 9.2e18)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+}
+
 std::optional<std::int64_t> readSeconds(const Json& v) {
     if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number_float()) {
-        // Only values that a whole number of seconds can hold; converting any other is undefined.
-        const double d = v.get<double>();
-        if (!(d > -9.2e18 && d < 9.2e18)) return std::nullopt;
-        return static_cast<std::int64_t>(d);
-    }
+    if (v.is_number_float()) return secondsOf(v.get<double>());
     if (v.is_string()) {
+        // from_chars reads the text whatever the process's locale, and wholly or not at all.
         const std::string& s = v.get_ref<const std::string&>();
-        if (s.empty()) return std::nullopt;
-        char* end = nullptr;
-        long long n = std::strtoll(s.c_str(), &end, 10);
-        if (end && *end == '\0') return n;
+        const char* first = s.data();
+        const char* last = s.data() + s.size();
+        std::int64_t n = 0;
+        if (auto r = std::from_chars(first, last, n); r.ec == std::errc() && r.ptr == last) return n;
+        double d = 0;
+        if (auto r = std::from_chars(first, last, d); r.ec == std::errc() && r.ptr == last)
+            return secondsOf(d);
     }
     return std::nullopt;
 }

@@ -214,21 +214,40 @@ TEST(MenuWeather, AnErrorReplyShowsTheFailureAndIsNotTrusted) {
     EXPECT_EQ(m->headless().http().log.size(), 2u) << "asked anew, not trusted for 30 minutes";
 }
 
-// Observation times at the ends of what a number can hold: never a crash; such a cached reply
-// is not taken for a recent one.
-TEST(MenuWeather, AnObservationTimeOutOfRangeIsAskedAnew) {
-    for (const char* dt : {"1e300", "-1e300", "-9223372036854775808"}) {
-        SCOPED_TRACE(dt);
+// The observation time of a cached reply, as a number or as a text: a recent one is shown
+// without network access; an old one, one that is no number, and those at the ends of what a
+// number can hold (never a crash) are asked anew.
+TEST(MenuWeather, TheObservationTimeIsReadAsANumberAlsoFromAText) {
+    const std::string recent = std::to_string(MenuApp::kNow - 100),
+                      old = std::to_string(MenuApp::kNow - 4000);
+    struct Case {
+        std::string dt;  // as it stands in the reply
+        bool used;
+    } cases[] = {
+        {recent, true},
+        {"\"" + recent + "\"", true},
+        {recent + ".5", true},
+        {"\"" + recent + ".5\"", true},
+        {"\"" + old + "\"", false},
+        {"\"soon\"", false},
+        {"\"\"", false},
+        {"1e300", false},
+        {"-1e300", false},
+        {"\"1e300\"", false},
+        {"-9223372036854775808", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dt);
         MenuApp m = app();
         m->put(
             "pogoda_pl.txt",
             std::string(R"({"weather":[{"description":"z pamięci","icon":"09d"}],"main":{"temp":1},"dt":)") +
-                dt + "}");
+                c.dt + "}");
         m->http(weatherPrefix(), 200, weatherReply(MenuApp::kNow, 7, "nowa", "09d"));
         m->http(iconPrefix("09d"), 200, iconPng());
         m.start();
-        EXPECT_EQ(m->headless().http().log.size(), 2u);
-        EXPECT_EQ(m.text("weather.description").text(), "nowa");
+        EXPECT_EQ(m->headless().http().log.size(), c.used ? 0u : 2u);
+        EXPECT_EQ(m.text("weather.description").text(), c.used ? "z pamięci" : "nowa");
     }
 }
 
