@@ -37,6 +37,10 @@ private:
     ImagePtr header_, banner_, wiecej_, galeria_, zwiedzaj_, fb_;
     Label title_, lWiecej_, lGaleria_, lZwiedzaj_, lFb_;
     ScrollViewPtr description_;
+    // The description's lines. The long-text layout of the shared module, with a list of this
+    // screen's own: a screen of long text that was left destroys the shared list after it is
+    // hidden, when this screen has laid out its description already.
+    NewTextLarge text_;
 };
 
 ImagePtr picture(Group& view, const std::string& path, const std::string& name) {
@@ -153,8 +157,8 @@ void GeoObiekt::layout(Group& view) {
 }
 
 void GeoObiekt::layoutDescription(Group& view, double width, double height, bool withText) {
-    // Built anew at every layout. Only this screen's own lines go with the old view: the
-    // screen shown before may still be on show (a transition) with its own long text.
+    // Built anew at every layout; the text laid out before goes first.
+    text_.destroy();
     if (description_) description_->removeSelf();
     sw::ScrollViewOptions o;
     o.width = width;
@@ -179,7 +183,7 @@ void GeoObiekt::layoutDescription(Group& view, double width, double height, bool
     text.width = 0.97 * width;
     text.font = zwrocFont("roboto");
     text.fontSize = ukladH() ? 0.05 * H : 0.05 * W;
-    newTextLarge.create(description_->content(), text);
+    text_.create(description_->content(), text);
 }
 
 void GeoObiekt::placeTitle() {
@@ -219,6 +223,7 @@ void GeoObiekt::didShow(Group& view, const Params& params) {
 
 void GeoObiekt::didHide(Group& view) {
     (void)view;
+    text_.destroy();
     if (description_) description_->removeSelf();
     description_.reset();
     sw::platform().screens->removeHidden();

@@ -60,6 +60,10 @@ private:
     sw::SwitchPtr checkbox_;
     sw::GroupPtr descriptionHolder_;
     ScrollViewPtr description_;
+    // The description's lines. The long-text layout of the shared module, with a list of this
+    // screen's own: a screen of long text that was left (the map) destroys the shared list
+    // after it is hidden, when this screen has laid out its description already.
+    NewTextLarge text_;
     sw::TimerPtr timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -313,6 +317,7 @@ void GeoZwiedz::showCurrent() {
 
 void GeoZwiedz::rebuildDescription(const std::string& opis) {
     const double W = contentW(), H = contentH();
+    text_.destroy();
     if (description_) description_->removeSelf();
     sw::ScrollViewOptions o;
     o.width = ukladH() ? W / 2 : W;
@@ -331,7 +336,7 @@ void GeoZwiedz::rebuildDescription(const std::string& opis) {
         t.width = 0.97 * o.width;
         t.font = zwrocFont("roboto");
         t.fontSize = textSize();
-        newTextLarge.create(description_->content(), t);
+        text_.create(description_->content(), t);
     }
     description_->scrollToTop(1000);
 }

@@ -196,6 +196,14 @@ TEST(GeoObiekt, DescriptionOfTheSiteInTheVisitorsLanguage) {
         EXPECT_TRUE(app.showsImage("obrazki/banMorw.png"));
         EXPECT_FALSE(app.showsImage("obrazki/banTurm.png"));
         EXPECT_EQ(textNamed(app, "obiekt.title.1")->text(), "MORWINIA");
+        // The learn-more page destroys its own long text once it is hidden; the description
+        // laid out on the way back stays.
+        app.tapName("obiekt.tile.wiecej");
+        app.wait(1000);
+        ASSERT_EQ(app.screen(), "geoWiecej2");
+        app.openSite("geoMorwinia");
+        EXPECT_EQ(descriptionLines(app, "obiekt.description"),
+                  (std::vector<std::string>{"Morwinia: dawny kamieniołom.", "Ściany z piaskowca."}));
     }
     SiteApp app(1280, 720, SiteApp::Later);
     app.put("ustawienia.json", R"({"language":"en"})");

@@ -13,6 +13,7 @@
 
 #include "frame/app.hpp"
 #include "frame/globals.hpp"
+#include "frame/layout.hpp"
 #include "support/test_app.hpp"
 
 namespace site_test {
@@ -22,16 +23,33 @@ struct Visit {
     sw::Json params;
 };
 
+// The screens of long texts (the learn-more page and the map's description panel) lay
+// their text out with the shared `newTextLarge` and destroy it after they are hidden, when
+// the screen that follows them has laid out its own texts already; their stand-ins do the
+// same.
 class RecorderScreen : public sw::Screen {
 public:
-    RecorderScreen(std::string name, std::vector<Visit>* log) : name_(std::move(name)), log_(log) {}
-    void willShow(sw::Group&, const sw::Params& params) override { log_->push_back({name_, params}); }
+    RecorderScreen(std::string name, std::vector<Visit>* log, bool longText)
+        : name_(std::move(name)), log_(log), longText_(longText) {}
+    void willShow(sw::Group& view, const sw::Params& params) override {
+        log_->push_back({name_, params});
+        if (longText_ && view.numChildren() == 0) {
+            sw::TextOptions text;
+            text.text = "First paragraph.\nSecond paragraph.";
+            text.width = 600;
+            stenwald::newTextLarge.create(view, text);
+        }
+    }
     // Like every screen of the app, it releases the others once it is shown.
-    void didHide(sw::Group&) override { sw::platform().screens->removeHidden(); }
+    void didHide(sw::Group&) override {
+        if (longText_) stenwald::newTextLarge.destroy();
+        sw::platform().screens->removeHidden();
+    }
 
 private:
     std::string name_;
     std::vector<Visit>* log_;
+    bool longText_;
 };
 
 inline const std::vector<std::string>& recordedScreens() {
@@ -39,6 +57,8 @@ inline const std::vector<std::string>& recordedScreens() {
                                                 "geoGaleriaPanorama"};
     return names;
 }
+
+inline bool holdsLongText(const std::string& screen) { return screen == "geoWiecej2" || screen == "geoMap"; }
 
 inline sw::DriverOptions siteOptions(double width, double height) {
     sw::DriverOptions o;
@@ -88,8 +108,9 @@ private:
         h.start = [start, log](sw::Platform& p) {
             start(p);
             for (const auto& name : recordedScreens())
-                p.screens->registerScreen(
-                    name, [name, log] { return std::make_unique<RecorderScreen>(name, log); });
+                p.screens->registerScreen(name, [name, log] {
+                    return std::make_unique<RecorderScreen>(name, log, holdsLongText(name));
+                });
         };
         return h;
     }
