@@ -326,14 +326,21 @@ def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rock
     ground = ground_col * (0.6 + 0.6 * gnoise)[..., None]
     below = np.clip((y * h - horizon) / 6, 0, 1)
     img = blend(img, ground, below)
+    path_area = np.zeros((h, w))
     if path and not wrap:
         vx = rng.uniform(0.4, 0.6)
         t = np.clip((y * h - horizon) / (h - horizon), 0, 1)
         centre = vx + (rng.uniform(-0.25, 0.25)) * t ** 2
-        half = 0.01 + 0.28 * t
+        half = (0.01 + 0.28 * t) * (1 + 0.2 * (fbm(h, w, rng, scale=2, octaves=2) - 0.5))
+        across = np.abs(x - centre) / np.maximum(half, 1e-3)
         pmask = np.clip((half - np.abs(x - centre)) * w / 6, 0, 1) * (y * h > horizon)
         pcol = rgb('#b49a72') * (0.7 + 0.45 * fbm(h, w, rng, scale=40, octaves=4))[..., None]
+        # two wheel ruts, pebbles and the shade of the canopy falling across the path
+        pcol = pcol * (1 - 0.22 * np.exp(-((across - 0.5) / 0.12) ** 2))[..., None]
+        pebbles = np.clip((value_noise(h, w, 90, 160, rng) - 0.8) * 6, 0, 1) * t
+        pcol = pcol * (1 + 0.25 * pebbles)[..., None]
         img = blend(img, pcol, pmask)
+        path_area = pmask
     elif path and wrap:
         for cx in (rng.random(), rng.random()):
             t = np.clip((y * h - horizon) / (h - horizon), 0, 1)
@@ -367,6 +374,10 @@ def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rock
         tone = tone * (0.75 + 0.5 * value_noise(h, w, 1, 220, rng, wrap))[..., None]
         tone = lerp(tone, haze[None, None, :], 0.6 - 0.28 * depth)
         img = blend(img, tone, m)
+    # grass blades in the foreground
+    blades = value_noise(h, w, 6, 260 if not wrap else 900, rng, wrap)
+    near = np.clip((y * h - horizon) / (h - horizon), 0, 1) ** 2
+    img = img * (1 + 0.3 * (blades - 0.5) * near * (1 - path_area))[..., None]
     # leaves hanging in front at the top, and sun flecks on the ground
     hang = fbm(h, w, rng, scale=6, octaves=6, wrap_x=wrap)
     leafmask = np.clip((hang - 0.45) * 5 - y * 4.5 + 0.9, 0, 1)
