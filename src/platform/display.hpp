@@ -293,7 +293,7 @@ public:
     TextAlign align() const { return options_.align; }
     bool isEmbossed() const { return embossed_; }
 
-    Color fill = Color::grey(0);
+    Color fill = Color::grey(1);  // white, as plain texts are on a coloured background
     Color highlight{1, 1, 1, 1};  // embossed only
     Color shadow{0, 0, 0, 1};     // embossed only
 
