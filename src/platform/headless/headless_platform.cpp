@@ -12,57 +12,6 @@ namespace fs = std::filesystem;
 namespace sw {
 
 // ---------------------------------------------------------------------------------------
-// Files
-
-HeadlessFiles::HeadlessFiles(std::string resourcesDir, std::string documentsDir)
-    : resources_(std::move(resourcesDir)), documents_(std::move(documentsDir)) {}
-
-std::string HeadlessFiles::folderPath(Folder folder) const {
-    return folder == Folder::Resources ? resources_ : documents_;
-}
-
-std::string HeadlessFiles::absolutePath(Folder folder, const std::string& path) const {
-    if (!isSafeRelativePath(path)) return {};
-    return (fs::path(folderPath(folder)) / path).lexically_normal().string();
-}
-
-std::optional<std::string> HeadlessFiles::read(Folder folder, const std::string& path) const {
-    const std::string file = absolutePath(folder, path);
-    if (file.empty()) return std::nullopt;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool HeadlessFiles::exists(Folder folder, const std::string& path) const {
-    const std::string file = absolutePath(folder, path);
-    std::error_code ec;
-    return !file.empty() && fs::is_regular_file(file, ec);
-}
-
-bool HeadlessFiles::write(const std::string& documentPath, const std::string& content) {
-    const std::string file = absolutePath(Folder::Documents, documentPath);
-    if (file.empty()) return false;
-    std::error_code ec;
-    fs::create_directories(fs::path(file).parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << content;
-    return bool(out.flush());
-}
-
-bool HeadlessFiles::remove(const std::string& documentPath) {
-    const std::string file = absolutePath(Folder::Documents, documentPath);
-    if (file.empty()) return false;
-    std::error_code ec;
-    return fs::is_regular_file(file, ec) && fs::remove(file, ec);
-}
-
-// ---------------------------------------------------------------------------------------
 // Clock
 
 namespace {

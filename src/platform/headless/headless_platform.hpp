@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/folder_files.hpp"
 #include "platform/platform.hpp"
 #include "platform/qt/qt_graphics.hpp"
 
@@ -23,20 +24,7 @@ struct HeadlessOptions {
 };
 
 // --- files: a read-only resources folder and a writable documents folder
-class HeadlessFiles : public Files {
-public:
-    HeadlessFiles(std::string resourcesDir, std::string documentsDir);
-    std::optional<std::string> read(Folder folder, const std::string& path) const override;
-    bool exists(Folder folder, const std::string& path) const override;
-    bool write(const std::string& documentPath, const std::string& content) override;
-    bool remove(const std::string& documentPath) override;
-    std::string absolutePath(Folder folder, const std::string& path) const override;
-    std::string folderPath(Folder folder) const override;
-    void setDocumentsDir(std::string dir) { documents_ = std::move(dir); }
-
-private:
-    std::string resources_, documents_;
-};
+using HeadlessFiles = FolderFiles;
 
 // --- clock: monotonic = loop time; wall clock = a base time + loop time; local time is UTC
 class HeadlessClock : public Clock {

@@ -1,0 +1,60 @@
+// The file folders of both backends: whole-file replacement, refused paths, removal.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/folder_files.hpp"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char name[] = "/tmp/stenwald-files-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(FolderFiles, WritesReplaceTheWholeFileAndLeaveNothingBehind) {
+    TempDir dir;
+    FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
+    ASSERT_TRUE(fs::is_directory(dir.path / "docs"));  // made when missing
+
+    ASSERT_TRUE(files.write("pogoda_pl.txt", "a long first reply"));
+    ASSERT_TRUE(files.write("pogoda_pl.txt", "short"));
+    EXPECT_EQ(files.read(Folder::Documents, "pogoda_pl.txt"), "short");
+    ASSERT_TRUE(files.write("sub/dir/x.txt", "x"));  // folders made on the way
+    EXPECT_EQ(files.read(Folder::Documents, "sub/dir/x.txt"), "x");
+
+    // A target that is a folder cannot be written, and no temporary file stays.
+    fs::create_directories(dir.path / "docs" / "taken");
+    EXPECT_FALSE(files.write("taken", "y"));
+    for (auto& entry : fs::recursive_directory_iterator(dir.path / "docs"))
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+
+    EXPECT_FALSE(files.remove("taken"));  // folders are not removed
+    EXPECT_TRUE(files.remove("pogoda_pl.txt"));
+    EXPECT_FALSE(files.exists(Folder::Documents, "pogoda_pl.txt"));
+    EXPECT_FALSE(files.remove("pogoda_pl.txt"));
+}
+
+TEST(FolderFiles, RefusesPathsOutsideItsFolders) {
+    TempDir dir;
+    fs::create_directories(dir.path / "res");
+    std::ofstream(dir.path / "secret.txt") << "outside";
+    FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
+    for (const char* path : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", ""}) {
+        EXPECT_FALSE(files.read(Folder::Resources, path)) << path;
+        EXPECT_FALSE(files.write(path, "x")) << path;
+        EXPECT_EQ(files.absolutePath(Folder::Documents, path), "") << path;
+    }
+    EXPECT_EQ(std::ifstream(dir.path / "secret.txt").get(), 'o');
+}
+
+}  // namespace
+}  // namespace sw
