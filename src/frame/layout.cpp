@@ -169,6 +169,13 @@ TextPtr newText_2(const std::optional<std::string>& text, double size, const std
     return t;
 }
 
+sw::ImagePtr parkedImage(const std::string& path, const std::string& name) {
+    auto image = sw::Image::create(path);
+    image->name = name;
+    image->x = image->y = -999;
+    return image;
+}
+
 bool NewTextLarge::create(Group& group, sw::TextOptions& options) {
     // Non-empty lines only: two line feeds in a row give no blank line.
     std::vector<std::string> parts;

@@ -46,6 +46,10 @@ std::string zwrocFont(const std::string& name);
 TextPtr newText_1(const std::optional<std::string>& text, double size, const std::string& style);
 TextPtr newText_2(const std::optional<std::string>& text, double size, const std::string& style);
 
+// A picture of the resources with a name (for tests and scripts), created off-screen at
+// (-999, -999) in no group, like the text factories; the caller inserts and places it.
+sw::ImagePtr parkedImage(const std::string& path, const std::string& name);
+
 // Long text: one text object per non-empty line of the text, stacked top-anchored from
 // options.y (line factor 0.88 on Android, 1 elsewhere), each wrapping at options.width.
 // options is changed in place (text and y end as those of the last line).

@@ -25,14 +25,6 @@ double scaleTo(double to, double from) { return from > 0 ? to / from : 1.0; }
 
 Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b}); }
 
-std::shared_ptr<sw::Image> parkedImage(const std::string& path, const std::string& name) {
-    auto img = sw::Image::create(path);
-    img->name = name;
-    img->x = -999;
-    img->y = -999;
-    return img;
-}
-
 }  // namespace
 
 void fitTwoParts(sw::Text& first, sw::Text& second, double right) {

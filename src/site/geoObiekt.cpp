@@ -44,9 +44,7 @@ private:
 };
 
 ImagePtr picture(Group& view, const std::string& path, const std::string& name) {
-    auto image = sw::Image::create(path);
-    image->name = name;
-    image->x = image->y = -999;
+    auto image = parkedImage(path, name);
     view.insert(image);
     return image;
 }
