@@ -52,6 +52,9 @@ struct Stage::Impl {
         bool ignored = false;    // began while another touch was down (multi-touch off)
         bool noTap = false;      // cancelled or taken over
         std::vector<std::weak_ptr<DisplayObject>> startHits;
+        // The object that consumed the touch's last phase while it had no focus: a scroll
+        // view around it may take the touch over all the same.
+        std::weak_ptr<DisplayObject> consumer;
     };
     std::map<int, TouchState> touches;
     std::map<int, std::weak_ptr<DisplayObject>> focus;
@@ -191,33 +194,46 @@ void Stage::touch(int id, TouchPhase phase, double x, double y) {
             }
         }
 
-        if (focused) {
-            bool takenOver = false;
-            if (phase == TouchPhase::Moved) {
-                std::vector<DisplayObjectPtr> ancestors;  // outermost first
-                for (Group* p = focused->parent(); p; p = p->parent())
-                    ancestors.insert(ancestors.begin(), p->shared_from_this());
-                for (const auto& a : ancestors) {
-                    if (!a->interceptTouch(event)) continue;
-                    state.noTap = true;
-                    impl_->focus[id] = a;
-                    TouchEvent cancel = event;
-                    cancel.phase = TouchPhase::Cancelled;
-                    focused->notifyTouch(cancel);
-                    takenOver = true;
-                    break;
-                }
+        // Offers a Moved phase to the ancestors of the object that has the touch (outermost
+        // first); one that accepts takes the focus and the object receives Cancelled.
+        auto offerToAncestors = [&](const DisplayObjectPtr& holder) {
+            if (phase != TouchPhase::Moved) return false;
+            std::vector<DisplayObjectPtr> ancestors;  // outermost first
+            for (Group* p = holder->parent(); p; p = p->parent())
+                ancestors.insert(ancestors.begin(), p->shared_from_this());
+            for (const auto& a : ancestors) {
+                if (!a->interceptTouch(event)) continue;
+                state.noTap = true;
+                state.consumer.reset();
+                impl_->focus[id] = a;
+                TouchEvent cancel = event;
+                cancel.phase = TouchPhase::Cancelled;
+                holder->notifyTouch(cancel);
+                return true;
             }
+            return false;
+        };
+
+        if (focused) {
             // The interceptor saw the phase that made it take over; later phases reach it
             // through its listeners.
-            if (!takenOver) focused->notifyTouch(event);
+            if (!offerToAncestors(focused)) focused->notifyTouch(event);
         } else {
-            std::vector<DisplayObjectPtr> hits;
-            collectHits(root_, x, y, hits);
-            for (const auto& h : hits) {
-                // A listener may have taken later objects off the stage: they get nothing.
-                if (!isDescendantOf(h.get(), root_.get())) continue;
-                if (h->notifyTouch(event)) break;
+            DisplayObjectPtr consumer = state.consumer.lock();
+            if (consumer && !isDescendantOf(consumer.get(), root_.get())) consumer.reset();
+            if (!consumer || !offerToAncestors(consumer)) {
+                std::vector<DisplayObjectPtr> hits;
+                collectHits(root_, x, y, hits);
+                for (const auto& h : hits) {
+                    // A listener may have taken later objects off the stage: they get nothing.
+                    if (!isDescendantOf(h.get(), root_.get())) continue;
+                    if (h->notifyTouch(event)) {
+                        // The state is looked up again: a listener may have fed the stage a
+                        // new touch of this id.
+                        if (auto again = touches.find(id); again != touches.end()) again->second.consumer = h;
+                        break;
+                    }
+                }
             }
         }
 

@@ -9,7 +9,9 @@
 // (alpha 0 or invisible, themselves or an ancestor) and points outside a clipping container
 // are passed over. While a touch has focus, every Moved phase is first offered to the focused
 // object's ancestors through interceptTouch (outermost first); one that accepts takes the
-// focus and the previously focused object receives Cancelled.
+// focus and the previously focused object receives Cancelled. A touch without focus is
+// offered the same way to the ancestors of the object that consumed its previous phase, so
+// that a scroll view takes over from content that consumes touches without taking focus.
 //
 // Taps. When a touch ends within 20 content units of where it began and was not cancelled
 // or taken over, a tap event goes front to back to the objects under the end point that were

@@ -71,28 +71,34 @@ ScrollViewPtr makeScroller(ScrollViewOptions o = {}, double contentW = 400, doub
 }
 
 TEST_F(ControlsTest, ScrollViewTakesTheTouchOverFromItsContentOnceDragged) {
-    auto v = place(makeScroller());
-    auto item = Rectangle::create(0, 0, 400, 100);
-    item->anchorX = item->anchorY = 0;
-    item->y = 100;
-    v->insert(item);
-    std::vector<TouchPhase> seen;
-    item->addTouchListener([&](const TouchEvent& e) {
-        seen.push_back(e.phase);
-        if (e.phase == TouchPhase::Began) stage.setFocus(item.get(), e.id);
-        return true;
-    });
+    // Content that takes touch focus (as the controls do) and content that only consumes
+    // its touches: the scroll view takes either over.
+    for (bool takesFocus : {true, false}) {
+        SCOPED_TRACE(takesFocus ? "content takes focus" : "content only consumes");
+        stage.root().removeAll();
+        auto v = place(makeScroller());
+        auto item = Rectangle::create(0, 0, 400, 100);
+        item->anchorX = item->anchorY = 0;
+        item->y = 100;
+        v->insert(item);
+        std::vector<TouchPhase> seen;
+        item->addTouchListener([&, takesFocus](const TouchEvent& e) {
+            seen.push_back(e.phase);
+            if (takesFocus && e.phase == TouchPhase::Began) stage.setFocus(item.get(), e.id);
+            return true;
+        });
 
-    // Ten units is not yet a drag: the content keeps the touch and nothing scrolls.
-    down(200, 150);
-    move(200, 140);
-    EXPECT_EQ(v->contentPosition().y, 0);
-    move(200, 139);  // eleven units: taken over
-    move(200, 100);
-    up(200, 100);
-    EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Cancelled}));
-    // The content followed the finger from where the touch began.
-    EXPECT_DOUBLE_EQ(v->contentPosition().y, -50);
+        // Ten units is not yet a drag: the content keeps the touch and nothing scrolls.
+        down(200, 150);
+        move(200, 140);
+        EXPECT_EQ(v->contentPosition().y, 0);
+        move(200, 139);  // eleven units: taken over
+        move(200, 100);
+        up(200, 100);
+        EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Cancelled}));
+        // The content followed the finger from where the touch began.
+        EXPECT_DOUBLE_EQ(v->contentPosition().y, -50);
+    }
 }
 
 TEST_F(ControlsTest, ScrollViewDragGivesNoTapToTheContentUnderTheFinger) {
