@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -98,10 +99,11 @@ TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
     static QPointingDevice screen("test touch screen", 4242, QInputDevice::DeviceType::TouchScreen,
                                   QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position,
                                   10, 0);
+    const QPointingDevice* device = &screen;
     auto send = [&](QEvent::Type type, std::vector<std::tuple<int, QEventPoint::State, QPointF>> points) {
         QList<QEventPoint> list;
         for (auto& [id, state, at] : points) list.append(QEventPoint(id, state, at, canvas->mapToGlobal(at)));
-        QTouchEvent e(type, &screen, Qt::NoModifier, list);
+        QTouchEvent e(type, device, Qt::NoModifier, list);
         QApplication::sendEvent(canvas, &e);
     };
     // Qt's point ids are large and arbitrary; the stage sees 0 for the first finger, 1 for the second.
@@ -122,6 +124,16 @@ TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
         {0, sw::TouchPhase::Began, 72, 64},  // the freed id 0 is taken again
         {1, sw::TouchPhase::Ended, 216, 384}, {0, sw::TouchPhase::Ended, 72, 64}};
     EXPECT_EQ(got, expected);
+
+    // A touchpad's fingers are no places on the screen: they give no touches.
+    static QPointingDevice pad("test touchpad", 4243, QInputDevice::DeviceType::TouchPad,
+                               QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+    device = &pad;
+    touches.clear();
+    send(QEvent::TouchBegin, {{801, QEventPoint::Pressed, {45, 80}}});
+    send(QEvent::TouchUpdate, {{801, QEventPoint::Updated, {90, 80}}});
+    send(QEvent::TouchEnd, {{801, QEventPoint::Released, {90, 80}}});
+    EXPECT_TRUE(touches.empty());
 }
 
 TEST_F(CanvasTest, CtrlWheelIsATwoFingerPinchAroundThePointer) {
@@ -171,6 +183,34 @@ TEST_F(CanvasTest, EscapeIsTheBackKey) {
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], (std::pair<std::string, sw::KeyEvent::Phase>{"back", sw::KeyEvent::Phase::Down}));
     EXPECT_EQ(keys[1], (std::pair<std::string, sw::KeyEvent::Phase>{"back", sw::KeyEvent::Phase::Up}));
+
+    // The back key and Ctrl+R are the window's also while a web page or a text input has the
+    // keyboard focus (a text browser would take Escape for itself), once each.
+    sw::QtWebView web(loop, *canvas, files, [](const std::string&) { return true; });
+    auto page = web.open(sw::Bounds{0, 100, 720, 1280}, "oStenwaldu/stenwald.html", {});
+    sw::QtTextInputs inputs(loop, *canvas);
+    auto input = inputs.create(sw::TextInputKind::MultiLine, sw::Bounds{0, 0, 720, 100});
+    auto* browser = canvas->findChild<QTextBrowser*>();
+    auto* edit = canvas->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(browser && edit);
+    for (QWidget* focused : {static_cast<QWidget*>(browser), static_cast<QWidget*>(edit)}) {
+        keys.clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+        QApplication::sendEvent(focused, &release);
+        EXPECT_EQ(keys.size(), 2u) << focused->metaObject()->className();
+    }
+    const QSize before = window->size();
+    QKeyEvent ctrlR(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier, "r");
+    QApplication::sendEvent(browser, &ctrlR);
+    EXPECT_EQ(window->size(), before.transposed());
+    // Other keys still go to the focused widget.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(edit, &letter);
+    EXPECT_EQ(edit->toPlainText(), "a");
+    page->remove();
+    input->remove();
 }
 
 TEST_F(CanvasTest, WindowShapeIsTheOrientation) {

@@ -242,10 +242,18 @@ bool DesktopCanvas::event(QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-            handleTouch(static_cast<QTouchEvent*>(event));
+        case QEvent::TouchCancel: {
+            auto* touchEvent = static_cast<QTouchEvent*>(event);
+            // A touchpad's fingers are not places on the screen: it moves the pointer, and its
+            // pinches arrive as native gestures.
+            if (touchEvent->device() && touchEvent->device()->type() == QInputDevice::DeviceType::TouchPad) {
+                event->ignore();
+                return false;
+            }
+            handleTouch(touchEvent);
             event->accept();
             return true;
+        }
         case QEvent::NativeGesture: {
             auto* g = static_cast<QNativeGestureEvent*>(event);
             if (g->gestureType() == Qt::ZoomNativeGesture) {

@@ -3,7 +3,8 @@
 // refresh rate, advances the event loop to real time once per frame, and turns desktop
 // input into the stage's input:
 //   - the mouse is one finger (touch id 0); taps come from the stage;
-//   - a touch screen gives real multi-touch (synthesized mouse events are dropped);
+//   - a touch screen gives real multi-touch (synthesized mouse events are dropped); a
+//     touchpad's raw finger points are no touches (the pointer and gestures stand for it);
 //   - Ctrl + wheel and touchpad pinches give a two-finger pinch around the pointer
 //     (touch ids 1 and 2 moving apart or together);
 //   - Escape is the back key ("back", down and up); Ctrl+R swaps the window's width and
