@@ -187,6 +187,19 @@ TEST_F(HttpTest, NetworkFailuresAreErrors) {
     }
 }
 
+TEST_F(HttpTest, MalformedAddressIsAnErrorThatKeepsItsQueryToItself) {
+    for (const std::string url : {"http://127.0.0.1:1/w?APPID=key secret", "ftp://127.0.0.1/w?APPID=secret"}) {
+        SCOPED_TRACE(url);
+        sw::HttpRequest req;
+        req.url = url;
+        auto reply = send(req);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->isError);
+        EXPECT_NE(reply->errorMessage.find("Invalid URL"), std::string::npos) << reply->errorMessage;
+        EXPECT_EQ(reply->errorMessage.find("secret"), std::string::npos) << reply->errorMessage;
+    }
+}
+
 TEST_F(HttpTest, RefusedPortIsAnError) {
     sw::HttpRequest req;
     req.url = "http://127.0.0.1:" + std::to_string(swtest::closedLoopbackPort()) + "/";

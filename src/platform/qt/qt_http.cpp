@@ -150,8 +150,10 @@ int QtHttp::request(const HttpRequest& request, std::function<void(const HttpRes
     };
 
     const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https"))
-        return fail("Invalid URL: " + request.url);
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
+        // Without its query: that is where a service key travels, and messages get logged.
+        return fail("Invalid URL: " + request.url.substr(0, request.url.find_first_of("?#")));
+    }
 
     Impl::Transfer t;
     if (!request.saveToDocument.empty()) {
