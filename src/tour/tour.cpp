@@ -294,6 +294,29 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
         }
         html << "</tr></table>\n";
     }
+    // Screens that no scene shows yet: the sheet says so, so that the table grows with them.
+    if (only.empty()) {
+        std::vector<std::string> missing;
+        try {
+            Driver driver(hooks);
+            driver.start();
+            if (ScreenManager* screens = driver.platform().screens)
+                for (const auto& name : screens->registeredNames()) {
+                    bool shown = false;
+                    for (const auto& scene : tour::scenes()) shown = shown || scene.screen == name;
+                    if (!shown) missing.push_back(name);
+                }
+        } catch (const std::exception& e) {
+            std::cout << "tour: the registered screens could not be listed: " << e.what() << std::endl;
+        }
+        for (const auto& name : missing)
+            std::cout << "tour: screen " << name << " is registered but no scene shows it" << std::endl;
+        if (!missing.empty()) {
+            html << "<h2>Registered screens that no scene shows</h2>\n<ul>";
+            for (const auto& name : missing) html << "<li>" << htmlEscape(name) << "</li>";
+            html << "</ul>\n";
+        }
+    }
     html << "</body></html>\n";
     std::ofstream(out / "index.html") << html.str();
     std::cout << "tour: " << rendered << " pictures in " << dir << " (" << skipped << " scenes skipped, "

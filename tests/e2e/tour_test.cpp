@@ -11,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/app.hpp"
+#include "platform/headless/driver.hpp"
+#include "platform/screen_manager.hpp"
+
 namespace {
 
 TEST(ScreenTour, RendersEverySceneAndTheContactSheet) {
@@ -60,6 +64,22 @@ TEST(ScreenTour, RendersEverySceneAndTheContactSheet) {
             const bool landscape = std::string(variant).find("landscape") != std::string::npos;
             EXPECT_EQ(picture.width() > picture.height(), landscape) << file;
             EXPECT_NE(sheet.find("src=\"" + file + "\""), std::string::npos) << file;
+        }
+    }
+    // Every registered screen is on the sheet: in a scene's heading, or listed as one that
+    // no scene shows yet.
+    {
+        sw::Driver driver(stenwald::appHooks());
+        driver.start();
+        ASSERT_NE(driver.platform().screens, nullptr);
+        const auto names = driver.platform().screens->registeredNames();
+        EXPECT_FALSE(names.empty());
+        const auto listAt = sheet.find("Registered screens that no scene shows");
+        for (const auto& name : names) {
+            const bool inHeading = sheet.find("<small>(" + name + ")</small>") != std::string::npos;
+            const bool listed = listAt != std::string::npos &&
+                                sheet.find("<li>" + name + "</li>", listAt) != std::string::npos;
+            EXPECT_TRUE(inHeading || listed) << name << " is not on the sheet";
         }
     }
     // The exit question is drawn over the menu.
