@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "support/fake_platform.hpp"
@@ -266,6 +268,114 @@ TEST_F(ScreensFixture, RequestDuringATransitionIsAppliedAfterIt) {
     EXPECT_EQ(screens.currentName(), "C");
     const std::vector<std::string> tail(probe.log.end() - 4, probe.log.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"B.willHide", "C.willShow", "B.didHide", "C.didShow"}));
+}
+
+// Screens that, in every lifecycle step, in a timer of their shown step and in a touch
+// listener, do one of the things that screens do (release all others, release one view, go
+// somewhere, reload, clear or grow their view) at random. Each screen's steps must follow
+// its lifecycle, the current screen is never destroyed, and nothing is used after it is freed
+// (the sanitizers check that part).
+struct Wanderer : Screen {
+    enum State { None, Hidden, AboutToShow, Shown, Hiding };
+    struct World {
+        std::mt19937 rng;
+        std::map<std::string, State> states;
+        std::vector<std::string> faults;
+    };
+    Wanderer(World& w, std::string name) : world(w), name(std::move(name)) {}
+
+    void create(Group& view, const Params&) override {
+        enter("create", {None}, Hidden);
+        auto r = Rectangle::create(360, 640, 720, 1280);
+        r->addTouchListener([this](const TouchEvent&) {
+            act(nullptr);
+            return world.rng() % 2 == 0;
+        });
+        view.insert(r);
+        act(&view);
+    }
+    void willShow(Group& view, const Params&) override {
+        enter("willShow", {Hidden, Hiding}, AboutToShow);  // Hiding: a reload
+        act(&view);
+    }
+    void didShow(Group& view, const Params&) override {
+        enter("didShow", {AboutToShow}, Shown);
+        timer = platform().loop->addTimer(30, 0, [this](Timer&) { act(nullptr); });
+        act(&view);
+    }
+    void willHide(Group& view) override {
+        enter("willHide", {Shown}, Hiding);
+        if (timer) timer->cancel();
+        act(&view);
+    }
+    void didHide(Group& view) override {
+        enter("didHide", {Hiding}, Hidden);
+        act(&view);
+    }
+    void destroy(Group& view) override {
+        enter("destroy", {Hidden}, None);
+        if (platform().screens->currentName() == name) world.faults.push_back(name + " destroyed while current");
+        act(&view);
+    }
+
+    void enter(const char* step, std::initializer_list<State> from, State to) {
+        State& s = world.states[name];
+        if (std::find(from.begin(), from.end(), s) == from.end())
+            world.faults.push_back(name + "." + step + " in state " + std::to_string(int(s)));
+        s = to;
+    }
+    void act(Group* view) {
+        static const char* const names[] = {"A", "B", "C", "D"};
+        auto& screens = *platform().screens;
+        auto& rng = world.rng;
+        switch (rng() % 8) {
+            case 0: screens.removeHidden(); break;
+            case 1: screens.removeView(names[rng() % 4]); break;
+            case 2:
+                screens.gotoScreen(names[rng() % 4],
+                                   {rng() % 2 ? "zoomInOutFade" : "crossFade", Millis(rng() % 3) * 100, {}});
+                break;
+            case 3: screens.reloadScreen(); break;
+            case 4:
+                if (view) view->removeAll();
+                break;
+            case 5:
+                if (view) view->insert(Rectangle::create(100, 100, 200, 200));
+                break;
+            default: break;
+        }
+    }
+
+    World& world;
+    std::string name;
+    TimerPtr timer;
+};
+
+TEST(ScreenManagerWandering, StepsFollowTheLifecycleWhateverScreensRelease) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Wanderer::World world{std::mt19937(seed), {}, {}};
+        test::FakePlatform fake;
+        for (std::string name : {"A", "B", "C", "D"})
+            fake.screens.registerScreen(name, [&world, name] { return std::make_unique<Wanderer>(world, name); });
+        fake.screens.gotoScreen("A");
+        for (int i = 0; i < 300; ++i) {
+            fake.advance(world.rng() % 120);
+            if (world.rng() % 3 == 0) {
+                fake.touch(TouchPhase::Began, 100, 100);
+                fake.advance(10);
+                fake.touch(TouchPhase::Ended, 100, 100);
+            }
+        }
+        EXPECT_EQ(world.faults, std::vector<std::string>{});
+        EXPECT_TRUE(fake.errors.empty());
+        if (fake.screens.inTransition()) continue;
+        // Between transitions exactly one screen is shown: the current one.
+        EXPECT_EQ(world.states[fake.screens.currentName()], Wanderer::Shown);
+        EXPECT_EQ(std::count_if(world.states.begin(), world.states.end(),
+                                [](const auto& kv) { return kv.second == Wanderer::Shown; }),
+                  1);
+    }
 }
 
 }  // namespace
