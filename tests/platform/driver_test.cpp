@@ -560,6 +560,16 @@ TEST(HeadlessServices, ConnectivityFacebookAndRandomAnswerAsSet) {
     EXPECT_EQ(a, b);  // the same fixed seed on every run
 }
 
+TEST(HeadlessServices, TheBackKeyExistsOnAndroidAndTheDesktopOnly) {
+    // "Linux" is the name that the desktop window gives, and its Escape key is the back key.
+    const std::pair<const char*, bool> cases[] = {{"Android", true}, {"Linux", true}, {"iPhone OS", false}};
+    for (const auto& [name, hasBackKey] : cases) {
+        DemoApp demo(TestApp::Later);
+        demo.app.runScript(std::string("platform ") + name + "\nstart");
+        EXPECT_EQ(demo.app.platform().system->hasBackKey(), hasBackKey) << name;
+    }
+}
+
 TEST(HeadlessClock, WallClockFollowsVirtualTime) {
     struct Case {
         const char* iso;

@@ -63,7 +63,8 @@ class HeadlessSystem : public System {
 public:
     std::string platformName() const override { return name; }
     bool isSimulator() const override { return simulator; }
-    bool hasBackKey() const override { return name == "Android"; }
+    // Android's back key, and the desktop's ("Linux"), whose Escape key is the back key.
+    bool hasBackKey() const override { return name == "Android" || name == "Linux"; }
     void exitApp() override { ++exitRequests; }
     void hideStatusBar() override { statusBarHidden = true; }
 
