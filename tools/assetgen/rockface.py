@@ -313,6 +313,7 @@ def quarry(w, h, rng, wrap=False, kind='limestone', benches=3, water=True, sky_t
     cuts = np.sort(rng.uniform(low + 0.2, 0.0, benches - 1))[::-1] if benches > 1 else np.array([])
     tops = np.concatenate([[rng.uniform(0.08, 0.18)], cuts - 0.04])
     bottoms = np.concatenate([cuts, [low]])
+    prev_foot = None
     for i in range(benches):
         back = 1 - 0.22 * (benches - 1 - i)
         si = s * back

@@ -7,6 +7,7 @@ from noise import (fbm, value_noise, periodic_profile, profile, rgb, lerp, vgrad
                    blur, blur_mask, mask_from_draw, grain, vignette, grade, relief)
 from rockface import rock_wall, quarry  # noqa: F401  (painted in perspective there)
 from cavern import cave  # noqa: F401
+from woods import forest  # noqa: F401
 
 ROCKS = {
     'sandstone': ['#b5523b', '#c96a45', '#a4432f', '#d68a5c', '#8e3a2a', '#c77b52', '#b86048'],
@@ -106,125 +107,6 @@ def vegetation_band(h, w, rng, wrap, top_curve, thickness=0.05, colour='#3d5a2a'
     mask = (y > edge - h * thickness * 0.5) & (y < top_curve[None, :] + h * thickness)
     col = rgb(colour) * (0.6 + 0.7 * fbm(h, w, rng, scale=30, octaves=3, wrap_x=wrap))[..., None]
     return mask.astype(float), col
-
-
-def tree_layer(w, h, rng, wrap, n, horizon, trunk_col, width_range, lean=0.02, kind='beech'):
-    """A row of trunks standing on the ground below the horizon: (coverage mask, shading),
-    the shading lit from the left so that each trunk looks round."""
-    from PIL import Image, ImageDraw
-    ss = 2
-    cover = Image.new('L', (w * ss, h * ss), 0)
-    shade = Image.new('L', (w * ss, h * ss), 0)
-    dc, ds = ImageDraw.Draw(cover), ImageDraw.Draw(shade)
-    strips = 8
-    for _ in range(n):
-        cx = rng.random() * w
-        tw = rng.uniform(*width_range) * w
-        base = horizon + rng.uniform(0.02, 0.25) * (h - horizon) * (tw / (width_range[1] * w))
-        top = -0.1 * h
-        lx = rng.normal(0, lean) * h
-        shifts = [0]
-        if wrap and (cx + tw * 2 > w or cx - tw * 2 < 0):
-            shifts += [-w, w]
-        for sh in shifts:
-            x0 = cx + sh
-            def quad(a, b):
-                # the strip between fractions a and b of the trunk's width, tapering upwards
-                return [((x0 - tw + 2 * tw * a) * ss, base * ss), ((x0 - tw + 2 * tw * b) * ss, base * ss),
-                        ((x0 + lx - tw * 0.7 + 1.4 * tw * b) * ss, top * ss), ((x0 + lx - tw * 0.7 + 1.4 * tw * a) * ss, top * ss)]
-            dc.polygon(quad(0, 1), fill=255)
-            for k in range(strips):
-                u = (k + 0.5) / strips
-                lit = 0.35 + 0.65 * max(0.0, np.cos((u - 0.3) * np.pi * 0.9))
-                ds.polygon(quad(k / strips, (k + 1) / strips), fill=int(lit * 255))
-    cover = np.asarray(cover.resize((w, h), Image.LANCZOS), float) / 255
-    shade = np.asarray(shade.resize((w, h), Image.BILINEAR), float) / 255
-    return cover, shade
-
-
-def forest(w, h, rng, wrap=False, kind='beech', path=True, season='summer', rocks=False):
-    """A forest path with depth: hazy distant trunks, nearer darker trunks, sunlit canopy."""
-    y = np.linspace(0, 1, h)[:, None]
-    x = xcoords(w, wrap)[None, :]
-    horizon = h * rng.uniform(0.5, 0.6)
-    canopy_col = {'summer': '#4f7a2e', 'autumn': '#b87a2a', 'pine': '#2f4f2a'}[season if kind != 'pine' else 'pine']
-    glow = rgb('#e8f0d0') if season != 'autumn' else rgb('#f3dfb0')
-    img = vgradient(h, w, glow * 0.95, rgb(canopy_col) * 0.9, power=1.2)
-    leaves = fbm(h, w, rng, scale=8, octaves=6, wrap_x=wrap)
-    canopy = np.clip((leaves - 0.25) * 2.0 - y * 0.8, 0, 1)
-    img = blend(img, rgb(canopy_col) * (0.6 + 0.6 * leaves)[..., None], canopy)
-    # ground
-    ground_col = rgb('#7a5a36') if season == 'autumn' else rgb('#5b6b34')
-    gnoise = fbm(h, w, rng, scale=30, octaves=5, wrap_x=wrap, aspect=w / h * 0.4)
-    ground = ground_col * (0.6 + 0.6 * gnoise)[..., None]
-    below = np.clip((y * h - horizon) / 6, 0, 1)
-    img = blend(img, ground, below)
-    path_area = np.zeros((h, w))
-    if path and not wrap:
-        vx = rng.uniform(0.4, 0.6)
-        t = np.clip((y * h - horizon) / (h - horizon), 0, 1)
-        centre = vx + (rng.uniform(-0.25, 0.25)) * t ** 2
-        half = (0.01 + 0.28 * t) * (1 + 0.2 * (fbm(h, w, rng, scale=2, octaves=2) - 0.5))
-        across = np.abs(x - centre) / np.maximum(half, 1e-3)
-        pmask = np.clip((half - np.abs(x - centre)) * w / 6, 0, 1) * (y * h > horizon)
-        pcol = rgb('#b49a72') * (0.7 + 0.45 * fbm(h, w, rng, scale=40, octaves=4))[..., None]
-        # two wheel ruts, pebbles and the shade of the canopy falling across the path
-        pcol = pcol * (1 - 0.22 * np.exp(-((across - 0.5) / 0.12) ** 2))[..., None]
-        pebbles = np.clip((value_noise(h, w, 90, 160, rng) - 0.8) * 6, 0, 1) * t
-        pcol = pcol * (1 + 0.25 * pebbles)[..., None]
-        img = blend(img, pcol, pmask)
-        path_area = pmask
-    elif path and wrap:
-        for cx in (rng.random(), rng.random()):
-            t = np.clip((y * h - horizon) / (h - horizon), 0, 1)
-            half = 0.004 + 0.08 * t
-            dxx = np.minimum(np.abs(x - cx), 1 - np.abs(x - cx))
-            pmask = np.clip((half - dxx) * w / 6, 0, 1) * (y * h > horizon)
-            pcol = rgb('#b49a72') * (0.7 + 0.45 * fbm(h, w, rng, scale=40, octaves=4, wrap_x=True))[..., None]
-            img = blend(img, pcol, pmask)
-    if rocks:
-        # mossy limestone boulders on the ground, nearer ones larger
-        def draw_rocks(dr, q):
-            for _ in range(7):
-                t = rng.uniform(0.1, 1.0)
-                by = horizon + (h - horizon) * t
-                bx = rng.random() * w
-                rw, rh = w * 0.09 * t * rng.uniform(0.6, 1.4), h * 0.07 * t * rng.uniform(0.6, 1.2)
-                dr.ellipse([(bx - rw) * q, (by - rh * 1.6) * q, (bx + rw) * q, (by + rh * 0.4) * q], fill=255)
-        rm = mask_from_draw(w, h, draw_rocks)
-        boulder = rgb('#a8a398') * (0.6 + 0.5 * fbm(h, w, rng, scale=25, octaves=4, wrap_x=wrap))[..., None]
-        boulder = boulder * np.clip(relief(blur_mask(rm, 14) * 90, 1.0), 0.4, 1.5)[..., None]
-        moss = np.clip((fbm(h, w, rng, scale=20, octaves=4, wrap_x=wrap) - 0.55) * 5, 0, 1)
-        boulder = blend(boulder, rgb('#5d7a2e') * (0.7 + 0.4 * moss)[..., None], moss * 0.8)
-        img = blend(img, boulder, rm)
-    # trunks in three depths
-    bark = {'beech': '#a7a79a', 'pine': '#8a5a3a', 'birch': '#e2ddd2'}[kind]
-    haze = img.mean(axis=(0, 1))
-    for depth, (n, wr) in enumerate([(34, (0.002, 0.005)), (18, (0.006, 0.012)), (6, (0.015, 0.035))]):
-        m, roundness = tree_layer(w, h, rng, wrap, n, horizon, bark, wr, kind=kind)
-        shade = (0.6 + 0.5 * fbm(h, w, rng, scale=4, octaves=4, wrap_x=wrap)) * (0.35 + 0.9 * roundness)
-        tone = rgb(bark) * shade[..., None] * (0.6 + 0.25 * depth)
-        tone = tone * (0.75 + 0.5 * value_noise(h, w, 1, 220, rng, wrap))[..., None]
-        tone = lerp(tone, haze[None, None, :], 0.6 - 0.28 * depth)
-        img = blend(img, tone, m)
-    # grass blades in the foreground
-    blades = value_noise(h, w, 6, 260 if not wrap else 900, rng, wrap)
-    near = np.clip((y * h - horizon) / (h - horizon), 0, 1) ** 2
-    img = img * (1 + 0.3 * (blades - 0.5) * near * (1 - path_area))[..., None]
-    # leaves hanging in front at the top, and sun flecks on the ground
-    hang = fbm(h, w, rng, scale=6, octaves=6, wrap_x=wrap)
-    leafmask = np.clip((hang - 0.45) * 5 - y * 4.5 + 0.9, 0, 1)
-    leafcol = rgb(canopy_col) * (0.35 + 0.8 * fbm(h, w, rng, scale=60, octaves=2, wrap_x=wrap))[..., None]
-    img = blend(img, leafcol, leafmask)
-    flecks = np.clip((fbm(h, w, rng, scale=14, octaves=3, wrap_x=wrap, aspect=w / h * 0.35) - 0.62) * 6, 0, 1) * (y * h > horizon)
-    img = img * (1 + 0.35 * flecks)[..., None]
-    # sun rays through the canopy
-    sx = rng.uniform(0.2, 0.8)
-    ray = value_noise(h, w, 1, 28, rng, wrap)
-    slant = np.roll(ray, 0, axis=1)
-    rays = np.clip((slant - 0.7) * 3, 0, 1) * np.clip(1 - y * 1.2, 0, 1) * 0.35
-    img = img + rays[..., None] * glow
-    return img
 
 
 def hall(w, h, rng, variant=0):
