@@ -132,8 +132,14 @@ def hall(w, h, rng, variant=0):
     # floor tiles in perspective
     depth = np.where(floor, (by1 - vy) / np.maximum(yy - vy, 1), 0)
     u = np.where(floor, (xx - vx) * depth / (bw / 2), 0)
-    tiles = ((np.floor(u * 4) + np.floor(depth * 10)) % 2)
-    fcol = lerp(rgb('#b8b1a3')[None, None, :], rgb('#8f887b')[None, None, :], tiles)
+    # polished stone tiles: each its own shade, thin grout lines, faint veining
+    tu, tv = u * rng.choice([3, 4, 5]), depth * 10
+    tiles = ((np.floor(tu) + np.floor(tv)) % 2) * rng.uniform(0.2, 1.0)
+    shade_t = (np.sin(np.floor(tu) * 12.99 + np.floor(tv) * 78.23) * 43758.5) % 1
+    grout = (np.minimum(tu % 1, 1 - tu % 1) < 0.012 * np.maximum(depth, 1)) | (np.minimum(tv % 1, 1 - tv % 1) < 0.02)
+    fcol = lerp(rgb('#bdb6a8')[None, None, :], rgb('#8f887b')[None, None, :], tiles)
+    fcol = fcol * (0.92 + 0.1 * shade_t[..., None]) * (0.9 + 0.15 * fbm(h, w, rng, scale=30, octaves=3)[..., None])
+    fcol = np.where(grout[..., None], fcol * 0.72, fcol)
     fcol = fcol * (0.8 + 0.2 * np.clip(1 - depth, 0, 1))[..., None]
     img[floor] = fcol[floor]
     img[ceiling] = wall[None, :] * 0.95
@@ -222,7 +228,7 @@ def hall(w, h, rng, variant=0):
         return img
     # along the floor: glass cases on plinths, lab benches with microscopes, or tracks of light
     for side in (-1, 1):
-        for k in range(3):
+        for k in range(3):  # far to near: k grows as the case comes nearer
             dz = 1.0 + k * 0.9
             s = 1 / dz
             cx = vx + side * bw * 0.75 / s * 0.5
@@ -242,8 +248,19 @@ def hall(w, h, rng, variant=0):
                 continue
             plinth = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw / 2) * q, (base_y - ch * 0.55) * q, (cx + cw / 2) * q, base_y * q], fill=255))
             glass = mask_from_draw(w, h, lambda d, q: d.rectangle([(cx - cw / 2) * q, (base_y - ch * 1.35) * q, (cx + cw / 2) * q, (base_y - ch * 0.55) * q], fill=255))
-            img = blend(img, rgb('#f4f2ec') * 0.95, plinth)
-            img = blend(img, lerp(img, rgb('#cfe6ee')[None, None, :], 0.35), glass)
+            # the case's soft shadow on the floor, a plinth lit from above, and a glass hood
+            # lit from inside by a warm lamp under its lid
+            shadow = mask_from_draw(w, h, lambda d, q: d.ellipse([(cx - cw * 0.62) * q, (base_y - ch * 0.08) * q, (cx + cw * 0.62) * q, (base_y + ch * 0.1) * q], fill=255))
+            img = img * (1 - 0.45 * blur_mask(shadow, max(1, int(ch * 0.05))))[..., None]
+            pl = rgb('#f4f2ec') * 0.95 * np.clip(1.05 - 0.35 * (yy - (base_y - ch * 0.55)) / (ch * 0.55), 0.6, 1.05)[..., None]
+            img = blend(img, pl, plinth)
+            inside = np.clip(1 - (yy - (base_y - ch * 1.35)) / (ch * 0.8), 0, 1)
+            lamp = lerp(rgb('#cfe6ee')[None, None, :], rgb('#fff0cc')[None, None, :], inside[..., None])
+            img = blend(img, lerp(img, lamp, 0.45 + 0.35 * inside[..., None]) * (1.0 + 0.15 * inside[..., None]), glass)
+            spill = mask_from_draw(w, h, lambda d, q: d.ellipse([(cx - cw * 0.7) * q, (base_y - ch * 0.02) * q, (cx + cw * 0.7) * q, (base_y + ch * 0.35) * q], fill=255))
+            img = img + (blur_mask(spill, max(2, int(ch * 0.1))) * floor * 0.08)[..., None] * rgb('#ffe6b0')
+            streak = np.clip(1 - np.abs(((xx - cx) + (yy - base_y) * 0.6) / (cw * 0.08) - 1.5), 0, 1)
+            img = img + (glass * streak * 0.18)[..., None]
             spec = fossil_mask(w, h, cx, base_y - ch * 0.85, ch * 0.22, ['ammonite', 'crystal', 'trilobite'][(k + variant + (side > 0)) % 3])
             scol = rgb(['#b08a5a', '#9c7bb0', '#8a7a66'][(k + variant) % 3]) * np.clip(relief(blur_mask(spec, 1) * 30, 1.0), 0.5, 1.5)[..., None]
             img = blend(img, scol, np.clip(spec * 2, 0, 1))
@@ -260,9 +277,27 @@ def hall(w, h, rng, variant=0):
                 d.ellipse([(px - r) * s, (py - r * 0.4) * s, (px + r) * s, (py + r * 0.4) * s], fill=255)
         fp = mask_from_draw(w, h, floorprints)
         img = img + (fp * 0.35)[..., None] * rgb('#ffb060')
-    # soft light and a little noise
+    # light: dimmer in the depth of the hall, darker in the corners, pools of light under the
+    # ceiling panels, and the polished floor mirroring what stands on it
+    from rockface import fblur
+    wall_depth = np.where(left | right, (bw / 2) / np.maximum(np.abs(xx - vx), 1), 0)
+    dmap = np.where(floor, depth, np.where(ceiling, cdepth, np.where(back, 1.0, wall_depth)))
+    img = img * (1.08 - 0.28 * np.clip(dmap, 0, 1.2))[..., None]
+    ao = np.ones((h, w))
+    for m in (floor, ceiling, back):
+        b = fblur(m.astype(float), max(2, int(w * 0.012)))
+        ao = ao - 0.7 * b * (1 - b)
+    img = img * ao[..., None]
+    pools = floor & (np.abs(u) < 0.35) & ((depth * 4 + 0.1) % 1 < 0.5)
+    img = img + (fblur(pools.astype(float), max(2, int(w * 0.02))) * 0.12)[..., None] * rgb('#fff6e0')
+    ftop = np.argmax(floor, axis=0)
+    rows = np.clip(2 * ftop[None, :] - yy, 0, h - 1).astype(int)
+    refl = fblur(img[rows, xx.astype(int)], 2)
+    fade = np.clip(1 - (yy - ftop[None, :]) / (h * 0.35), 0, 1) * floor * (ftop[None, :] > 0)
+    img = blend(img, refl, fade * rng.uniform(0.18, 0.32))
     light = np.exp(-((xx - vx) ** 2 + (yy - by0) ** 2) / (2 * (w * 0.5) ** 2))
-    img = img * (0.78 + 0.3 * light)[..., None]
+    img = img * (0.82 + 0.25 * light)[..., None]
+    img = img * (0.97 + 0.06 * fbm(h, w, rng, scale=40, octaves=3))[..., None]
     return img
 
 
@@ -339,17 +374,30 @@ def specimen(w, h, rng, kind='ammonite'):
         img = img * np.clip(relief(hf, 1.0), 0.55, 1.5)[..., None]
         img = img * (1 - 0.08 * pm)[..., None]
         return img
+    from PIL import Image
+    from noise import from_image, to_image
     yy, xx = np.mgrid[0:h, 0:w].astype(float)
-    # each shot differs: where the specimen lies, its size, the slab and the spotlight
+    # each shot differs: the setting, where the specimen lies and its size, the slab, the
+    # direction of the light and the angle the camera looks down at it
     ox, oy = rng.uniform(0.38, 0.62), rng.uniform(0.42, 0.58)
-    bg = rgb(['#2a2f2a', '#2f2a26', '#1f2630'][int(rng.integers(3))])
-    img = vgradient(h, w, bg, bg * 0.4)
+    ang = rng.uniform(0, 2 * np.pi)
+    lx, ly = float(np.cos(ang)), float(-abs(np.sin(ang)))
+    setting = ['velvet', 'wood', 'case'][int(rng.integers(3))]
+    if setting == 'velvet':
+        bg = rgb(['#2a2f2a', '#2f2a26', '#1f2630'][int(rng.integers(3))])
+        back = vgradient(h, w, bg, bg * 0.4) * (0.9 + 0.15 * fbm(h, w, rng, scale=60, octaves=2))[..., None]
+    elif setting == 'wood':
+        grain_n = fbm(h, w, rng, scale=3, octaves=5, aspect=w / h * 0.15)
+        rings = 0.5 + 0.5 * np.sin(yy / h * rng.uniform(40, 70) + grain_n * 12)
+        back = lerp(rgb('#5a3a22')[None, None, :], rgb('#8a5d38')[None, None, :], rings[..., None] * 0.7 + 0.3 * grain_n[..., None])
+    else:
+        back = vgradient(h, w, rgb('#c9d2d6'), rgb('#8e989e')) * (0.9 + 0.1 * fbm(h, w, rng, scale=8, octaves=3))[..., None]
     spot = np.exp(-(((xx - w * ox) / (w * rng.uniform(0.3, 0.45))) ** 2 + ((yy - h * oy) / (h * rng.uniform(0.4, 0.6))) ** 2))
-    slab_col = rgb(['#a99c84', '#b8ad94', '#8f8a80', '#a0876a'][int(rng.integers(4))])
+    slab_col = rgb(['#a99c84', '#b8ad94', '#8f8a80', '#a0876a', '#c2b8a0'][int(rng.integers(5))])
     slab = slab_col * (0.55 + 0.6 * fbm(h, w, rng, scale=8, octaves=6))[..., None]
-    sx0, sx1 = w * rng.uniform(0.02, 0.16), w * rng.uniform(0.84, 0.98)
+    sx0, sx1 = w * rng.uniform(0.04, 0.16), w * rng.uniform(0.84, 0.96)
     sy0, sy1 = h * rng.uniform(0.05, 0.18), h * rng.uniform(0.85, 0.97)
-    if rng.random() < 0.5:
+    if rng.random() < 0.4:
         sm = mask_from_draw(w, h, lambda d, s: d.ellipse([sx0 * s, sy0 * s, sx1 * s, sy1 * s], fill=255))
     else:
         jag = [(sx0 + (sx1 - sx0) * t, sy0 + rng.normal(0, h * 0.03)) for t in np.linspace(0, 1, 9)]
@@ -357,17 +405,51 @@ def specimen(w, h, rng, kind='ammonite'):
         jag += [(sx1 - (sx1 - sx0) * t, sy1 + rng.normal(0, h * 0.03)) for t in np.linspace(0, 1, 9)]
         jag += [(sx0 + rng.normal(0, w * 0.02), sy1 - (sy1 - sy0) * t) for t in np.linspace(0, 1, 7)]
         sm = mask_from_draw(w, h, lambda d, s: d.polygon([(p[0] * s, p[1] * s) for p in jag], fill=255))
-    img = blend(img, slab, blur_mask(sm, 3))
-    r = min(w, h) * rng.uniform(0.22, 0.32)
+    sm = blur_mask(sm, 1.5)
+    # the slab: broken edges with a darker rim, rough surface lit from the light's side
+    slab = slab * np.clip(relief(fbm(h, w, rng, scale=12, octaves=5) * 10, 1.0, light=(lx, ly)), 0.8, 1.2)[..., None]
+    rim = np.clip(1 - blur_mask(sm > 0.5, 6) * 1.0, 0, 1) * sm
+    slab = slab * (1 - 0.35 * rim)[..., None]
+    r = min(w, h) * rng.uniform(0.2, 0.32)
     f = fossil_mask(w, h, w * ox, h * oy, r, kind)
-    body = rgb('#c9a56e' if kind != 'crystal' else '#a58bc8') * (0.7 + 0.5 * fbm(h, w, rng, scale=20, octaves=3))[..., None]
+    tone = {'ammonite': ['#c9a56e', '#b48a58', '#d4b98a', '#9a7b5a'], 'trilobite': ['#6f6458', '#8a7a66', '#5a5048'],
+            'crystal': ['#a58bc8', '#c9b6e0', '#8f74b5']}[kind if kind in ('ammonite', 'trilobite', 'crystal') else 'ammonite']
+    body = rgb(tone[int(rng.integers(len(tone)))]) * (0.7 + 0.5 * fbm(h, w, rng, scale=20, octaves=3))[..., None]
     hf = blur_mask(f, 3) * 60 + fbm(h, w, rng, scale=40, octaves=3) * 3
-    body = body * np.clip(relief(hf, 1.0), 0.4, 1.7)[..., None]
-    slab_relief = np.clip(relief(fbm(h, w, rng, scale=12, octaves=5) * 10, 1.0), 0.85, 1.15)
-    img = img * slab_relief[..., None]
-    shadow = blur_mask(np.roll(np.roll(f, 7, axis=0), 7, axis=1), 4)
-    img = img * (1 - 0.45 * shadow)[..., None]
-    img = blend(img, body, blur_mask(f, 0.8))
+    body = body * np.clip(relief(hf, 1.0, light=(lx, ly)), 0.4, 1.7)[..., None]
+    if kind == 'crystal':
+        # facets catch the light: sharp highlights on the lit faces
+        body = body + (np.clip(relief(hf, 2.0, light=(lx, ly)) - 1.3, 0, 1) * 0.8)[..., None]
+    k = int(r * 0.09) + 2
+    shadow = blur_mask(np.roll(np.roll(f, int(-ly * k), axis=0), int(-lx * k), axis=1), 5)
+    obj = slab * (1 - 0.5 * shadow)[..., None]
+    obj = blend(obj, body, blur_mask(f, 0.8))
+    if rng.random() < 0.6:
+        # a label card beside the specimen
+        lx0, ly0 = w * rng.uniform(0.62, 0.72), h * rng.uniform(0.72, 0.8)
+        card = mask_from_draw(w, h, lambda d, s: d.rectangle([lx0 * s, ly0 * s, (lx0 + w * 0.16) * s, (ly0 + h * 0.09) * s], fill=255))
+        lines = mask_from_draw(w, h, lambda d, s: [d.rectangle([(lx0 + w * 0.012) * s, (ly0 + h * (0.015 + 0.022 * i)) * s,
+                                                                 (lx0 + w * (0.12 - 0.03 * (i % 2))) * s, (ly0 + h * (0.024 + 0.022 * i)) * s], fill=255) for i in range(3)])
+        obj = obj * (1 - 0.3 * blur_mask(np.roll(np.roll(card, int(-ly * 4), axis=0), int(-lx * 4), axis=1), 3) * (1 - card))[..., None]
+        obj = blend(obj, rgb('#f1ede2'), card)
+        obj = blend(obj, rgb('#55514a'), lines * 0.8)
+        sm = np.maximum(sm, card)
+    # the camera looks down at an angle: the slab is foreshortened and turned a little
+    tilt = rng.uniform(0.0, 0.22)
+    turn = rng.uniform(-0.06, 0.06) * w
+    quad = (w * tilt + turn, 0, -turn, h, w + turn, h, w * (1 - tilt) + turn, 0)
+    layer = to_image(obj).convert('RGBA')
+    layer.putalpha(Image.fromarray((np.clip(sm, 0, 1) * 255).astype(np.uint8), 'L'))
+    squash = rng.uniform(0.82, 1.0)
+    warped = layer.transform((w, h), Image.QUAD, quad, Image.BICUBIC).resize((w, int(h * squash)), Image.LANCZOS)
+    canvas = Image.new('RGBA', (w, h), (0, 0, 0, 0))
+    canvas.paste(warped, (0, int(h * (1 - squash) * rng.uniform(0.3, 0.7))))
+    alpha = np.asarray(canvas.split()[3], float) / 255
+    fg = from_image(canvas.convert('RGB'))
+    # the slab's shadow on what it lies on, a blurred background (shallow depth of field)
+    under = blur_mask(np.roll(np.roll(alpha, int(-ly * 14), axis=0), int(-lx * 14), axis=1), 12)
+    back = blur(back, 3) * (1 - 0.55 * under * (1 - alpha))[..., None]
+    img = blend(back, fg, alpha)
     img = img * (0.35 + 0.9 * spot)[..., None]
     return img
 
