@@ -454,7 +454,12 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     o.width = 800;
     o.height = 450;
     o.config = {{"park.webSite", "https://example.invalid/"}};
+    // The environment overrides config.json, and an option overrides the environment.
+    setenv("STENWALD_PARK_WEBSITE", "https://environment.invalid/", 1);
+    setenv("STENWALD_RESERVATIONS_EMAIL", "env@example.invalid", 1);
     sw::DesktopPlatform desktop(o);
+    unsetenv("STENWALD_PARK_WEBSITE");
+    unsetenv("STENWALD_RESERVATIONS_EMAIL");
     sw::Platform& p = sw::platform();
     EXPECT_EQ(&p, &desktop.platform());
     for (const void* service :
@@ -466,6 +471,7 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
         EXPECT_NE(service, nullptr);
     EXPECT_EQ(p.stage->contentWidth(), 1280);  // a wide window is the landscape screen
     EXPECT_EQ(p.config->get("park.webSite"), "https://example.invalid/");
+    EXPECT_EQ(p.config->get("reservations.email"), "env@example.invalid");
     EXPECT_FALSE(p.config->get("weather.apiBase").empty());  // from config.json
     EXPECT_EQ(p.system->platformName(), "Linux");
     EXPECT_TRUE(p.system->hasBackKey());
