@@ -388,6 +388,46 @@ TEST(Driver, SelectorsTakeTheFrontMostVisibleMatchAndTapItsCentre) {
     EXPECT_EQ(taps, (std::vector<std::pair<double, double>>{{500, 1025}}));
 }
 
+TEST(Driver, TapPassesOverMatchesOutOfSight) {
+    // A list of two rows named "row" in a 100-unit clipping frame: the front one is scrolled
+    // below the frame, the one behind it is in sight. A picture parked off the screen.
+    DemoApp demo;
+    auto frame = Container::create(400, 100);
+    frame->anchorX = frame->anchorY = 0;
+    frame->x = 100;
+    frame->y = 100;
+    demo.app.stage().root().insert(frame);
+    std::vector<std::string> tapped;
+    auto row = [&](const std::string& label, double top) {
+        auto r = Rectangle::create(200, top + 40, 400, 80);
+        r->name = "row";
+        r->addTapListener([&tapped, label](const TapEvent&) {
+            tapped.push_back(label);
+            return true;
+        });
+        frame->insert(r);
+    };
+    row("in sight", 0);
+    row("scrolled away", 150);
+    auto parked = Rectangle::create(-1000, 300, 100, 100);
+    parked->name = "parked";
+    demo.app.stage().root().insert(parked);
+
+    demo.app.tapName("row");
+    EXPECT_EQ(tapped, std::vector<std::string>{"in sight"});
+    frame->removeAll();
+    row("scrolled away", 150);
+    for (const char* selector : {"name:row", "name:parked"}) {
+        try {
+            demo.app.tap(selector);
+            ADD_FAILURE() << "tapped " << selector;
+        } catch (const DriverError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("out of sight")) << selector;
+        }
+    }
+    EXPECT_EQ(tapped, std::vector<std::string>{"in sight"});
+}
+
 TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
     DemoApp demo;
     auto pad = Rectangle::create(360, 640, 720, 1280);

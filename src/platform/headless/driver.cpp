@@ -231,10 +231,25 @@ void Driver::wait(Millis ms) {
 }
 
 void Driver::tap(const std::string& selector) {
-    DisplayObject* object = find(selector);
-    if (!object) throw DriverError("tap: nothing matches '" + selector + "'");
-    const Bounds b = object->contentBounds();
-    tapAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    const auto matches = findAll(selector);
+    if (matches.empty()) throw DriverError("tap: nothing matches '" + selector + "'");
+    // A finger reaches only what is in sight: the front-most match whose centre is on the
+    // screen and inside every clipping container around it (a list row scrolled away, a
+    // picture parked off the screen are passed over).
+    const Stage& stage = impl_->stage();
+    for (DisplayObject* object : matches) {
+        const Bounds b = object->contentBounds();
+        const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+        bool inSight = x >= 0 && y >= 0 && x <= stage.contentWidth() && y <= stage.contentHeight();
+        for (const Group* p = object->parent(); p && inSight; p = p->parent())
+            if (auto* box = dynamic_cast<const Container*>(p); box && box->clip)
+                inSight = box->DisplayObject::hitTest(x, y);
+        if (inSight) {
+            tapAt(x, y);
+            return;
+        }
+    }
+    throw DriverError("tap: '" + selector + "' is out of sight (off the screen or clipped)");
 }
 
 void Driver::tapAt(double x, double y) {

@@ -54,7 +54,9 @@ public:
     // --- time and input
     void wait(Millis ms);
     // A touch that begins at a point and ends there 50 ms later (the stage makes the tap).
-    void tap(const std::string& selector);  // name:N, text:T, image:P; at the bounds' centre
+    // name:N, text:T, image:P; at the bounds' centre of the front-most match whose centre is
+    // in sight (on the screen, inside every clipping container around it).
+    void tap(const std::string& selector);
     void tapAt(double x, double y);
     void touch(int id, TouchPhase phase, double x, double y);
     void drag(double x1, double y1, double x2, double y2, Millis ms);
