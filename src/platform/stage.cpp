@@ -203,8 +203,11 @@ void Stage::touch(int id, TouchPhase phase, double x, double y) {
                 ancestors.insert(ancestors.begin(), p->shared_from_this());
             for (const auto& a : ancestors) {
                 if (!a->interceptTouch(event)) continue;
-                state.noTap = true;
-                state.consumer.reset();
+                // Looked up again: the interceptor's listener may have fed the stage a touch.
+                if (auto again = touches.find(id); again != touches.end()) {
+                    again->second.noTap = true;
+                    again->second.consumer.reset();
+                }
                 impl_->focus[id] = a;
                 TouchEvent cancel = event;
                 cancel.phase = TouchPhase::Cancelled;
