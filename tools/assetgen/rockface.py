@@ -119,16 +119,18 @@ def face(img, rng, L, wrap, kind, crest, foot, s, fold=0.05, fault=False, haze=N
     albedo = lerp(albedo, rgb('#6f7260')[None, None, :] * (0.8 + 0.3 * F[..., None]), lichen * 0.45)
     col = albedo * (L['amb'][None, None, :] * (0.55 + 0.45 * ao[..., None])
                     + L['sun'][None, None, :] * (lam * lit)[..., None] * 1.05 * ao[..., None] ** 0.5)
+    # roll off the highlights so that pale limestone in full sun keeps its texture
+    col = col * 1.35 / (1 + 0.5 * col)
     if ledges:
         # plants on the ledges where the bed below stands out, and on the crest
         below_hard = hard[np.minimum(idx + 1, len(hard) - 1)] - hard[idx]
         clump = sample(lumps, u * 1.7 + 0.3, v, wrap)
-        tuft_h = (2 + 10 * F) * (0.5 + s[None, :]) * (clump > 0.6)
+        tuft_h = (2 + 10 * F) * (0.5 + s[None, :]) * np.clip((clump - 0.58) * 8, 0, 1)
         veg = ((1 - t) * th_px < tuft_h) & (below_hard > 0.35)
         veg = veg | ((v >= 0) & (v * span[None, :] < tuft_h * 1.3))
         leaf = sample(fine, u * 3.1, v * 2.3, wrap)
-        vcol = L['foliage'][None, None, :] * (0.45 + 0.7 * leaf[..., None])
-        vcol = vcol * (L['amb'][None, None, :] * 0.7 + L['sun'][None, None, :] * (0.35 + 0.5 * leaf[..., None]))
+        vcol = L['foliage'][None, None, :] * (0.3 + 0.7 * leaf[..., None]) * (0.6 + 0.4 * lit[..., None])
+        vcol = vcol * (L['amb'][None, None, :] * 0.6 + L['sun'][None, None, :] * (0.25 + 0.5 * leaf[..., None]))
         col = blend(col, vcol, veg.astype(float) * 0.95)
     if haze is not None:
         col = lerp(col, L['haze'][None, None, :], np.broadcast_to(haze[None, :], (h, w)))
@@ -244,10 +246,16 @@ def pond(img, rng, L, wrap, line, hz):
     off_x = ((rip - 0.5) * (2 + 14 * depth)).astype(int)
     rows = np.clip(2 * line[None, :] - y + (rip - 0.5) * 6 * depth, 0, h - 1).astype(int)
     cols = (np.arange(w)[None, :] + off_x) % w
-    refl = img[rows, cols]
+    refl = fblur(img[rows, cols], 2, wrap)
     wcol = lerp(rgb('#3d7f80')[None, None, :], rgb('#143a42')[None, None, :], depth[..., None])
-    k = (0.78 - 0.45 * depth)[..., None]
-    wat = refl * k * 0.9 + wcol * (1 - k)
+    k = (0.72 - 0.4 * depth)[..., None]
+    wat = refl * k * 0.85 + wcol * (1 - k)
+    # wind ripples: bands packed tight in the distance and spread out toward the camera,
+    # their crests catching the sky
+    persp = h * 0.6 / np.maximum(y - hz, 2)
+    band = np.sin(persp * 40 + rip * 9)
+    crest_l = np.clip((band - 0.75) * 4, 0, 1) * np.clip(depth * 4, 0, 1)
+    wat = lerp(wat, L['horizon'][None, None, :] * 0.9, crest_l[..., None] * 0.25)
     glint = np.clip((rip - 0.72) * 5, 0, 1) * (1 - depth) * 0.35
     wat = wat + glint[..., None] * L['sun'] * 0.5
     # a dark wet margin along the shore
