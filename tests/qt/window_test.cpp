@@ -92,6 +92,19 @@ TEST_F(CanvasTest, MouseIsOneFingerInContentUnits) {
     mouse(QEvent::MouseButtonPress, {10, 10}, Qt::MouseEventSynthesizedByQt);
     mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::MouseEventSynthesizedByQt);
     EXPECT_TRUE(touches.empty());
+
+    // A release that never came (taken by a modal alert) cancels that touch at the next press,
+    // and the new press is a touch of its own.
+    mouse(QEvent::MouseButtonPress, {45, 80});
+    mouse(QEvent::MouseButtonPress, {90, 160});
+    mouse(QEvent::MouseButtonRelease, {90, 160});
+    std::vector<std::pair<sw::TouchPhase, double>> got;
+    for (const auto& t : touches) got.emplace_back(t.phase, t.x);
+    const std::vector<std::pair<sw::TouchPhase, double>> expected = {{sw::TouchPhase::Began, 72},
+                                                                    {sw::TouchPhase::Cancelled, 72},
+                                                                    {sw::TouchPhase::Began, 144},
+                                                                    {sw::TouchPhase::Ended, 144}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {

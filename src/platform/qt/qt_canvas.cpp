@@ -134,13 +134,18 @@ void DesktopCanvas::touch(int id, TouchPhase phase, QPointF widgetPoint) {
 
 void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->source() == Qt::MouseEventSynthesizedByQt) return;  // the touch itself was handled
-    if (event->button() != Qt::LeftButton || mouseDown_) return;
+    if (event->button() != Qt::LeftButton) return;
+    // A second press means the release of the first never came (a modal alert that opened
+    // while the button was down takes it): that touch is cancelled, and this one begins.
+    if (mouseDown_) touch(0, TouchPhase::Cancelled, lastMouse_);
     mouseDown_ = true;
+    lastMouse_ = event->position();
     touch(0, TouchPhase::Began, event->position());
 }
 
 void DesktopCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (event->source() == Qt::MouseEventSynthesizedByQt || !mouseDown_) return;
+    lastMouse_ = event->position();
     touch(0, TouchPhase::Moved, event->position());
 }
 

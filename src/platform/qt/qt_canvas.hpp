@@ -84,6 +84,7 @@ private:
     bool dirty_ = true;
     Millis lastPaintAt_ = 0;
     bool mouseDown_ = false;
+    QPointF lastMouse_;  // widget pixels
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
     // Pinch: two fingers around a centre, half a distance apart (content units).
     bool pinching_ = false;
