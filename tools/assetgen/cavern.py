@@ -37,6 +37,25 @@ def dripstone(dc, ds, dp, df, q, x, y, length, width, down, lit_side, fog, rng, 
         df.polygon(poly, fill=int(fog * 255))
 
 
+def curtain(dc, ds, dp, df, q, pts, drop, fog, rng):
+    """Draws a drapery of flowstone hanging from a line of roof points: a thin folded sheet
+    whose folds show as light and dark bands and whose lower edge is wavy and wet."""
+    n = len(pts)
+    phase = np.cumsum(rng.uniform(0.5, 1.2, n))
+    for i in range(n - 1):
+        (x0, y0), (x1, y1) = pts[i], pts[i + 1]
+        l0 = drop * (0.6 + 0.4 * np.sin(phase[i] * 0.7)) * (0.8 + 0.2 * np.sin(phase[i] * 3.1))
+        l1 = drop * (0.6 + 0.4 * np.sin(phase[i + 1] * 0.7)) * (0.8 + 0.2 * np.sin(phase[i + 1] * 3.1))
+        poly = [(x0 * q, y0 * q), (x1 * q, y1 * q), (x1 * q, (y1 + l1) * q), (x0 * q, (y0 + l0) * q)]
+        lit = 0.45 + 0.45 * np.cos(phase[i] * 2.0)
+        dc.polygon(poly, fill=255)
+        ds.polygon(poly, fill=int(lit * 255))
+        df.polygon(poly, fill=int(fog * 255))
+        dp.polygon(poly, fill=0)
+        rim = [(x0 * q, (y0 + l0 * 0.93) * q), (x1 * q, (y1 + l1 * 0.93) * q), (x1 * q, (y1 + l1) * q), (x0 * q, (y0 + l0) * q)]
+        dp.polygon(rim, fill=255)
+
+
 def cave(w, h, rng, wrap=False, rock='#6e6253', opening=True):
     """A cave passage receding to a vanishing point; with opening its far end opens to daylight,
     otherwise lamps near the camera light it and the far end is dark."""
@@ -125,8 +144,20 @@ def cave(w, h, rng, wrap=False, rock='#6e6253', opening=True):
         zz = 1.2 + (z_end * 0.8 - 1.2) * rng.random() ** 1.4
         side = rng.choice([-1, 1]) * rng.uniform(0.25, 0.9)
         items.append((zz, side, None, rng.uniform(0.06, 0.3), rng.uniform(0.03, 0.08), -1, 'candle'))
+    for _ in range(int(rng.integers(1, 4))):
+        # draperies along the roof
+        th0 = rng.uniform(-np.pi + 0.5, -0.9)
+        th1 = th0 + rng.uniform(0.3, 0.7)
+        zz = 1.0 + (z_end * 0.4 - 1.0) * rng.random()
+        items.append((zz, th0, th1, rng.uniform(0.15, 0.4), 0, 0, 'curtain'))
     items.sort(key=lambda it: -it[0])
     for zz, cx_, cy_, ln, wd, down, kind in items:
+        if kind == 'curtain':
+            fz = np.exp(-(zz - 1) / (z_end * 0.4)) if not opening else 0.2 + 0.8 * np.exp(-(z_end - zz) / (z_end * 0.35))
+            ths = np.linspace(cx_, cy_, 60)
+            pts = [(vx + np.cos(t) * ax / zz, vy + np.sin(t) * ay / zz - 0.01 * ay / zz) for t in ths]
+            curtain(dc, ds, dp, df, ss, pts, ln * ay / zz, fz, rng)
+            continue
         if down > 0:
             px, py = vx + cx_ * ax / zz, vy + cy_ * ay / zz
             py -= 0.02 * ay / zz
