@@ -1,6 +1,7 @@
 #include "platform/qt/qt_native.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +82,13 @@ std::vector<QMessageBox*> QtAlerts::openBoxes() const {
 // Text inputs
 
 namespace {
+
+// Before a native part goes: when it holds the keyboard focus, the canvas takes it back, so
+// that the back key and Ctrl+R keep working (Qt would leave the window without a focus).
+void releaseFocus(QWidget* part, QWidget& canvas) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == part || part->isAncestorOf(focused))) canvas.setFocus(Qt::OtherFocusReason);
+}
 
 class FocusWatcher : public QObject {
 public:
@@ -206,6 +214,7 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
         if (QWidget* w = widget()) {
             w->removeEventFilter(watcher.get());
             w->disconnect();
+            releaseFocus(w, canvas);
             w->hide();
             w->deleteLater();
         }
@@ -301,6 +310,7 @@ struct QtWebView::Page : WebPage {
     void remove() override {
         if (!browser) return;
         browser->disconnect();
+        releaseFocus(browser, canvas);
         browser->hide();
         browser->deleteLater();
         browser.clear();
