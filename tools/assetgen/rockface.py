@@ -110,7 +110,8 @@ def face(img, rng, L, wrap, kind, crest, foot, s, fold=0.05, fault=False, haze=N
     lit = fblur(cast_shadow(Pb, L, steps=12), 1.5, wrap)
     ao = np.clip(1 - np.maximum(fblur(P, 5, wrap) - P, 0) * 0.09, 0.35, 1)
     # colour: each bed its own rock, weathered by streaks, lichen and stains below ledges
-    pal = np.array([rgb(c) for c in PALETTES[kind]])
+    # pale rock is a little darker than its paint colour, so that sunlit faces keep detail
+    pal = np.array([rgb(c) for c in PALETTES[kind]]) * (0.86 if kind == 'limestone' else 1.0)
     tint = 1 + rng.normal(0, 0.015, (len(edges), 3)) + rng.normal(0, 0.06, (len(edges), 1))
     albedo = pal[idx % len(pal)] * tint[idx]
     albedo = albedo * (0.82 + 0.3 * C[..., None]) * (0.9 + 0.2 * F[..., None])
@@ -120,7 +121,8 @@ def face(img, rng, L, wrap, kind, crest, foot, s, fold=0.05, fault=False, haze=N
     col = albedo * (L['amb'][None, None, :] * (0.55 + 0.45 * ao[..., None])
                     + L['sun'][None, None, :] * (lam * lit)[..., None] * 1.05 * ao[..., None] ** 0.5)
     # roll off the highlights so that pale limestone in full sun keeps its texture
-    col = col * 1.35 / (1 + 0.5 * col)
+    over = np.maximum(col - 0.75, 0)
+    col = np.minimum(col, 0.75) + over / (1 + over * 2.5)
     if ledges:
         # plants on the ledges where the bed below stands out, and on the crest
         below_hard = hard[np.minimum(idx + 1, len(hard) - 1)] - hard[idx]
@@ -201,6 +203,10 @@ def scree(img, rng, L, wrap, top, bottom, s, u1, kind, density=110):
     X = np.broadcast_to(u1[None, :] * nx, (h, w))
     Y = np.clip(y - top[None, :], 0, None) / unit[None, :] * density / 3 + 1
     f1, f2, cid = cells(X, Y, rng, nx, wrap)
+    # a third of the ground between the blocks is finer gravel
+    g1, g2, gid = cells(X * 2.5, Y * 2.5, rng, int(nx * 2.5), wrap) if (nx * 5) % 2 == 0 else cells(X * 2, Y * 2, rng, nx * 2, wrap)
+    fine_here = cid < 0.33
+    f1, f2, cid = np.where(fine_here, g1, f1), np.where(fine_here, g2, f2), np.where(fine_here, gid, cid)
     edge = np.clip((f2 - f1) * 3, 0, 1)
     bump = edge ** 0.5 * unit[None, :] * 0.12
     gy, gx = grad(fblur(bump, 1, wrap), wrap)
