@@ -99,16 +99,6 @@ def rock_texture(h, w, rng, wrap, kind='sandstone', fold=0.08, fault=True, conve
     return img
 
 
-def vegetation_band(h, w, rng, wrap, top_curve, thickness=0.05, colour='#3d5a2a'):
-    """A fringe of shrubs and grass along a curve (pixels, per column)."""
-    y = np.arange(h)[:, None]
-    n = fbm(h, w, rng, scale=10, octaves=5, wrap_x=wrap)
-    edge = top_curve[None, :] + (n - 0.5) * h * thickness * 1.5
-    mask = (y > edge - h * thickness * 0.5) & (y < top_curve[None, :] + h * thickness)
-    col = rgb(colour) * (0.6 + 0.7 * fbm(h, w, rng, scale=30, octaves=3, wrap_x=wrap))[..., None]
-    return mask.astype(float), col
-
-
 def hall(w, h, rng, variant=0):
     """The education centre's exhibition hall in one-point perspective: tiled floor, light
     panels, glass cases on plinths and a large fossil display on the end wall."""
