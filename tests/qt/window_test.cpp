@@ -226,51 +226,6 @@ TEST_F(CanvasTest, EscapeIsTheBackKey) {
     input->remove();
 }
 
-TEST_F(CanvasTest, RemovingAFocusedNativePartGivesTheKeysBackToTheCanvas) {
-    // A screen change removes a web page or text input that has the keyboard focus: the back
-    // key and Ctrl+R must keep working without a click on the canvas first.
-    std::vector<sw::KeyEvent::Phase> keys;
-    connections += stage.addKeyListener([&](const sw::KeyEvent& e) {
-        keys.push_back(e.phase);
-        return true;
-    });
-    window->activateWindow();
-    QApplication::processEvents();
-    sw::QtWebView web(loop, *canvas, files, [](const std::string&) { return true; });
-    sw::QtTextInputs inputs(loop, *canvas);
-    for (const char* kind : {"web page", "text input"}) {
-        SCOPED_TRACE(kind);
-        std::shared_ptr<sw::WebPage> page;
-        std::shared_ptr<sw::TextInput> input;
-        QWidget* part = nullptr;
-        if (std::string(kind) == "web page") {
-            page = web.open(sw::Bounds{0, 100, 720, 1280}, "oStenwaldu/stenwald.html", {});
-            part = canvas->findChild<QTextBrowser*>();
-        } else {
-            input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 720, 100});
-            part = canvas->findChild<QLineEdit*>();
-        }
-        ASSERT_NE(part, nullptr);
-        part->setFocus(Qt::MouseFocusReason);  // the visitor clicked into it
-        QApplication::processEvents();
-        ASSERT_TRUE(part->hasFocus());
-        if (page) page->remove();
-        if (input) input->remove();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(canvas->hasFocus()) << "focus is on "
-                                        << (QApplication::focusWidget()
-                                                ? QApplication::focusWidget()->metaObject()->className()
-                                                : "nothing");
-        // The key goes where a real key press goes: to the focus widget, else the window.
-        keys.clear();
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        EXPECT_EQ(keys.size(), 1u);
-    }
-}
-
 TEST_F(CanvasTest, WindowShapeIsTheOrientation) {
     std::vector<sw::OrientationEvent> turns;
     connections += stage.addOrientationListener([&](const sw::OrientationEvent& e) { turns.push_back(e); });
@@ -458,6 +413,48 @@ TEST_F(CanvasTest, WebViewShowsLocalPagesAndReportsMissingOnes) {
     missing.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(canvas->findChildren<QTextBrowser*>().isEmpty());
+}
+
+TEST_F(CanvasTest, RemovingAFocusedNativePartGivesTheKeysBackToTheCanvas) {
+    // A screen change removes a web page or text input that has the keyboard focus: the back
+    // key and Ctrl+R must keep working without a click on the canvas first.
+    std::vector<sw::KeyEvent::Phase> keys;
+    connections += stage.addKeyListener([&](const sw::KeyEvent& e) {
+        keys.push_back(e.phase);
+        return true;
+    });
+    window->activateWindow();
+    QApplication::processEvents();
+    sw::QtWebView web(loop, *canvas, files, [](const std::string&) { return true; });
+    sw::QtTextInputs inputs(loop, *canvas);
+    for (const char* kind : {"web page", "text input"}) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<sw::WebPage> page;
+        std::shared_ptr<sw::TextInput> input;
+        QWidget* part = nullptr;
+        if (std::string(kind) == "web page") {
+            page = web.open(sw::Bounds{0, 100, 720, 1280}, "oStenwaldu/stenwald.html", {});
+            part = canvas->findChild<QTextBrowser*>();
+        } else {
+            input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 720, 100});
+            part = canvas->findChild<QLineEdit*>();
+        }
+        ASSERT_NE(part, nullptr);
+        part->setFocus(Qt::MouseFocusReason);  // the visitor clicked into it
+        QApplication::processEvents();
+        ASSERT_TRUE(part->hasFocus());
+        if (page) page->remove();
+        if (input) input->remove();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(canvas->hasFocus());
+        // The key goes where a real key press goes: to the focus widget, else the window.
+        keys.clear();
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window.get();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_EQ(keys.size(), 1u);
+    }
 }
 
 TEST_F(CanvasTest, PercentWidePicturesKeepTheirProportions) {
