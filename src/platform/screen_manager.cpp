@@ -31,7 +31,21 @@ void resetView(Group& view) {
     view.alpha = 1;
 }
 
-// Scales a screen view (a plain group at the origin) by (sx, sy) about the point (cx, cy).
+// A screen view is a clipping container of the screen's size at the origin, so that what a
+// screen parks beyond the screen's edges (a side panel waiting to slide in) stays out of sight
+// when a transition scales the view down. It follows every change of the screen's size.
+GroupPtr newView(const Stage& stage) {
+    auto view = Container::create(stage.contentWidth(), stage.contentHeight());
+    view->anchorX = 0;
+    view->anchorY = 0;
+    return view;
+}
+
+void fitToStage(Group& view, const Stage& stage) {
+    if (auto* box = dynamic_cast<Container*>(&view)) box->setSize(stage.contentWidth(), stage.contentHeight());
+}
+
+// Scales a screen view (at the origin) by (sx, sy) about the point (cx, cy).
 void scaleAbout(Group& view, double sx, double sy, double cx, double cy) {
     view.xScale = sx;
     view.yScale = sy;
@@ -66,6 +80,7 @@ struct ScreenManager::Impl {
     bool releasing = false;
 
     std::function<void(const std::string&)> console;
+    Connection resized;
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // posted tasks check it
 
     void print(const std::string& line) {
@@ -182,7 +197,7 @@ struct ScreenManager::Impl {
         entry.params = params;
         Screen* screen = entry.screen.get();
         if (!entry.view) {
-            entry.view = Group::create();
+            entry.view = newView(stage);
             GroupPtr view = entry.view;
             step([&] { screen->create(*view, params); });
         }
@@ -199,6 +214,7 @@ struct ScreenManager::Impl {
         // The new view goes just in front of the old one; the first one to the back of the
         // stage, behind anything placed on the stage directly.
         resetView(*view);
+        fitToStage(*view, stage);
         std::size_t index = 0;
         if (oldView && oldView->parent() == &stage.root()) index = stage.root().indexOf(oldView.get()) + 1;
         stage.root().insert(index, view);
@@ -284,9 +300,16 @@ struct ScreenManager::Impl {
     }
 };
 
-ScreenManager::ScreenManager(EventLoop& loop, Stage& stage) : impl_(std::make_unique<Impl>(loop, stage)) {}
+ScreenManager::ScreenManager(EventLoop& loop, Stage& stage) : impl_(std::make_unique<Impl>(loop, stage)) {
+    // Registered first, so that views have the new size before any screen lays itself out.
+    impl_->resized = stage.addOrientationListener([impl = impl_.get()](const OrientationEvent&) {
+        for (auto& [name, entry] : impl->entries)
+            if (entry.view) fitToStage(*entry.view, impl->stage);
+    });
+}
 
 ScreenManager::~ScreenManager() {
+    impl_->resized.disconnect();
     if (impl_->transition) impl_->transition->cancel();
     if (impl_->transitionRunning) impl_->stage.setInputBlocked(false);
     for (auto& [name, entry] : impl_->entries)

@@ -257,6 +257,28 @@ TEST_F(ScreensFixture, TransitionsBlockInputAndFinishAtExactlyTheirTime) {
     }
 }
 
+TEST_F(ScreensFixture, WhatAViewParksBeyondTheScreenStaysOutOfSightDuringATransition) {
+    go("A");
+    // A panel waiting beyond the right edge, as the menu's side panel does.
+    auto& view = *fake.stage.root().child(0)->asGroup();
+    auto panel = Rectangle::create(720 + 180, 640, 360, 1280);
+    panel->name = "parked";
+    view.insert(panel);
+    go("B", 400, "flipFadeOutIn");
+    fake.loop.advanceBy(100);  // the old view is squeezed to half its width about the centre
+    ASSERT_DOUBLE_EQ(view.xScale, 0.5);
+    const Bounds b = panel->contentBounds();
+    ASSERT_LT(b.left, 720);  // squeezed into the screen...
+    auto parked = [](DisplayObject& o) { return o.name == "parked"; };
+    EXPECT_EQ(fake.stage.objectAt((b.left + 720) / 2, 640, parked), nullptr);  // ...but clipped away
+    fake.loop.advanceBy(300);
+
+    // Views follow the screen's size.
+    fake.stage.resize(1280, 720);
+    EXPECT_EQ(view.width(), 1280);
+    EXPECT_EQ(view.height(), 720);
+}
+
 TEST_F(ScreensFixture, RequestDuringATransitionIsAppliedAfterIt) {
     go("A");
     go("B", 400);
