@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,9 +23,18 @@ bool hasDisplay() {
     if (platform && std::string(platform) != "" && std::string(platform) != "xcb" &&
         std::string(platform) != "wayland")
         return std::string(platform) != "offscreen" && std::string(platform) != "minimal";
-    const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    if (w && *w) return true;
+    const char* x = std::getenv("DISPLAY");
+    if (!x || !*x) return false;
+    // A local display (":N" or ":N.S") is there only when its server's socket is; Qt would
+    // abort on a display that is set but gone.
+    const std::string display(x);
+    if (display[0] == ':') {
+        const std::string number = display.substr(1, display.find('.') - 1);
+        return std::filesystem::exists("/tmp/.X11-unix/X" + number);
+    }
+    return true;
 }
 
 void useOffscreen() {
