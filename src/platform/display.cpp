@@ -178,10 +178,11 @@ bool DisplayObject::isHitTestable() const {
     return true;
 }
 
-Connection DisplayObject::addTouchListener(TouchListener listener) {
+Connection DisplayObject::addListener(TouchListener touch, TapListener tap) {
     auto slot = std::make_shared<ListenerSlot>();
     slot->id = nextListenerId_++;
-    slot->touch = std::move(listener);
+    slot->touch = std::move(touch);
+    slot->tap = std::move(tap);
     std::erase_if(listeners_, [](const auto& s) { return !s->alive; });
     listeners_.push_back(slot);
     return Connection([weak = std::weak_ptr<ListenerSlot>(slot)] {
@@ -193,19 +194,12 @@ Connection DisplayObject::addTouchListener(TouchListener listener) {
     });
 }
 
+Connection DisplayObject::addTouchListener(TouchListener listener) {
+    return addListener(std::move(listener), nullptr);
+}
+
 Connection DisplayObject::addTapListener(TapListener listener) {
-    auto slot = std::make_shared<ListenerSlot>();
-    slot->id = nextListenerId_++;
-    slot->tap = std::move(listener);
-    std::erase_if(listeners_, [](const auto& s) { return !s->alive; });
-    listeners_.push_back(slot);
-    return Connection([weak = std::weak_ptr<ListenerSlot>(slot)] {
-        if (auto s = weak.lock()) {
-            s->alive = false;
-            s->touch = nullptr;
-            s->tap = nullptr;
-        }
-    });
+    return addListener(nullptr, std::move(listener));
 }
 
 bool DisplayObject::hasTouchListeners() const {

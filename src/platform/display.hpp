@@ -138,6 +138,7 @@ protected:
 private:
     friend class Group;
     struct ListenerSlot;
+    Connection addListener(TouchListener touch, TapListener tap);
     Group* parent_ = nullptr;
     std::vector<std::shared_ptr<ListenerSlot>> listeners_;
     std::uint64_t nextListenerId_ = 1;
