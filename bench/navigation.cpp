@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/qt/qt_graphics.hpp"
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
 

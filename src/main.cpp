@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "entry.hpp"
-#include "frame/app.hpp"
+#include "platform/entry.hpp"
+#include "app/start.hpp"
 
 namespace {
 

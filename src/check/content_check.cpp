@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "entry.hpp"
+#include "platform/entry.hpp"
 #include "frame/globals.hpp"
 #include "gallery/galeria.hpp"
 

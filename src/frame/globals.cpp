@@ -15,48 +15,6 @@ constexpr Millis kTimeWhenMissing = 400;
 
 sw::Platform& p() { return sw::platform(); }
 
-SiteRecord site(const std::string& name, Color color, const char* baner, const char* wiecej,
-                const char* zwiedzaj, const char* zameldujFB, const char* mapa, const char* pusty,
-                const char* punkty, GeoPoint loc, std::optional<GeoBounds> bounds) {
-    SiteRecord r;
-    r.name = name;
-    r.bgrdColor = color;
-    r.baner = baner;
-    r.wiecej = wiecej;
-    r.zwiedzaj = zwiedzaj;
-    r.zameldujFB = zameldujFB;
-    r.geoZwiedzMapa = mapa;
-    r.geoZwiedzPusty = pusty;
-    r.punktyOpisy = punkty;
-    r.locGPS = loc;
-    r.graniceGPS = bounds;
-    return r;
-}
-
-std::map<std::string, SiteRecord> siteCatalogue() {
-    std::map<std::string, SiteRecord> m;
-    m["geoCentrum"] = site("geoCentrum", {0.325, 0.48, 0.039}, "obrazki/cenNazwa.png",
-                           "obrazki/cenWiecej.png", "obrazki/cenZwiedzaj.png", "obrazki/cenZamelduj.png",
-                           "obrazki/cenMap.jpg", "obrazki/cenZwiedzPusty.png",
-                           "zwiedzanie/centrumPunkty.json", {52.315040, 19.760210}, std::nullopt);
-    m["geoMorwinia"] =
-        site("geoMorwinia", {0.063, 0.298, 0.906}, "obrazki/banMorw.png", "obrazki/wiecejMorw.png",
-             "obrazki/zwiedzajMorw.png", "obrazki/zameldujFBMorw.png", "obrazki/geoMorwiniaMap.jpg",
-             "obrazki/geoMorwZwiedzPusty.png", "zwiedzanie/morwiniaPunkty.json", {52.341200, 19.718800},
-             GeoBounds{52.346000, 19.710000, 52.336500, 19.728000});
-    m["geoTurmina"] =
-        site("geoTurmina", {0.682, 0.004, 0.153}, "obrazki/banTurm.png", "obrazki/wiecejTurm.png",
-             "obrazki/zwiedzajTurm.png", "obrazki/zameldujFBTurm.png", "obrazki/geoTurminaMap.jpg",
-             "obrazki/geoTurmZwiedzPusty.png", "zwiedzanie/turminaPunkty.json", {52.295000, 19.798500},
-             GeoBounds{52.299500, 19.789000, 52.290500, 19.808000});
-    m["geoOrdawice"] =
-        site("geoOrdawice", {0, 0.251, 0.196}, "obrazki/banOrda.png", "obrazki/wiecejOrda.png",
-             "obrazki/zwiedzajOrda.png", "obrazki/zameldujFBOrda.png", "obrazki/geoOrdawiceMap.jpg",
-             "obrazki/geoOrdaZwiedzPusty.png", "zwiedzanie/ordawicePunkty.json", {52.283000, 19.701200},
-             GeoBounds{52.287800, 19.691500, 52.278200, 19.711000});
-    return m;
-}
-
 // A settings member that is a whole number of milliseconds, or nothing for any other value
 // (text, fractions too large for the clock, booleans).
 std::optional<Millis> millisOf(const Json& value) {
@@ -92,11 +50,6 @@ Json sanitizedSettings(Json record) {
 
 }  // namespace
 
-const std::vector<std::string>& siteKeys() {
-    static const std::vector<std::string> keys{"geoCentrum", "geoMorwinia", "geoTurmina", "geoOrdawice"};
-    return keys;
-}
-
 std::vector<std::string> Globals::allPicturePaths() const {
     std::vector<std::string> out{mbtnNaglowek,   mcentrum,        mmorwinia,
                                  mturmina,       mordawice,       minformacje,
@@ -127,7 +80,6 @@ std::vector<std::string> Globals::allPicturePaths() const {
 
 void loadGlobals(sw::Platform& platform) {
     globals = Globals{};
-    globals.params_ = siteCatalogue();
     if (platform.config) {
         globals.rezerwacjeEmail = platform.config->get("reservations.email");
         globals.FBAppID = platform.config->get("facebook.appId");

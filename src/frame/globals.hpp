@@ -1,16 +1,18 @@
 #pragma once
 // The shared module `globals`: the visitor's settings, the catalogue of the four sites
 // (`params_`), the constants and picture paths that several screens share, the run-time state
-// that outlives screens, the settings file and the localised content files.
+// the settings file and the localised content files. What changes while the app runs belongs
+// to the app object (frame/app_object.hpp).
 //
 // `globals` is loaded once per start of the app (loadGlobals), before the first screen, and
-// lives for the whole run; its run-time fields start with their initial values at every start.
+// lives for the whole run.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frame/sites.hpp"
 #include "platform/platform.hpp"
 
 namespace stenwald {
@@ -19,26 +21,6 @@ using sw::Color;
 using sw::Json;
 using sw::Millis;
 using sw::Params;
-
-struct GeoPoint {
-    double latitude = 0, longitude = 0;
-};
-
-// The bounds that a reserve's map picture covers.
-struct GeoBounds {
-    double lefttop_lat = 0, lefttop_lon = 0, rightbottom_lat = 0, rightbottom_lon = 0;
-};
-
-// One site's record in `params_`.
-struct SiteRecord {
-    std::string name;  // the site key itself
-    Color bgrdColor;
-    std::string baner, wiecej, zwiedzaj, zameldujFB, geoZwiedzMapa, geoZwiedzPusty;
-    std::string punktyOpisy;  // tour-point file
-    GeoPoint locGPS;
-    std::optional<GeoBounds> graniceGPS;      // the reserves only
-    std::optional<int> geoZwiedzajAktObiekt;  // run-time: the tour point last shown (from 1)
-};
 
 // The transition record `efekt2`: effect and time (absent when a settings file names an
 // effect but no time).
@@ -56,7 +38,8 @@ struct Globals {
     std::string nazwaPlikuUstawien = "ustawienia.json";
 
     // --- the site catalogue, by site key: geoCentrum, geoMorwinia, geoTurmina, geoOrdawice
-    std::map<std::string, SiteRecord> params_;
+    // (the constant table of frame/sites.hpp)
+    inline static const SiteTable& params_ = siteTable();
 
     // --- constants
     std::string AppName = "Stenwald";
@@ -70,23 +53,20 @@ struct Globals {
     Color kolorCentrum{0.325, 0.48, 0.039};
     Color kolorPraktyczne{0.922, 0.635, 0};
 
-    // --- run-time state of the main menu and the explore screen
-    bool opcjeAktywne = true;
-    bool jestMenuOpcjeDodatkowe = false;
+    // --- the main menu's header pictures (the run-time state lives in the app object)
     std::vector<std::string> head{"obrazki/mbaner.jpg"};
     std::vector<std::string> headH{"obrazki/mbanerH.jpg"};
     int imgheadframecount = 1;
-    std::optional<int> imgheadframenum;
-    std::optional<bool> czyZwiedzajZGPS;
 
     // --- picture paths
     std::string mbtnNaglowek = "obrazki/mNaglowekBtn.png";
-    std::string mcentrum = "obrazki/mcentrum.png", mmorwinia = "obrazki/mmorwinia.png",
-                mturmina = "obrazki/mturmina.png", mordawice = "obrazki/mordawice.png",
-                minformacje = "obrazki/minformacje.png", mpogoda = "obrazki/mpogoda.png";
-    std::string mcentrumico = "obrazki/mcentrumico.png", mmorwiniaico = "obrazki/mmorwiniaico.png",
-                mturminaico = "obrazki/mturminaico.png", mordawiceico = "obrazki/mordawiceico.png",
-                minformacjeico = "obrazki/minformacjeico.png";
+    // The sites' menu tiles and icons, as their site records have them.
+    std::string mcentrum = params_.at("geoCentrum").menuTile, mmorwinia = params_.at("geoMorwinia").menuTile,
+                mturmina = params_.at("geoTurmina").menuTile, mordawice = params_.at("geoOrdawice").menuTile;
+    std::string mcentrumico = params_.at("geoCentrum").menuIcon, mmorwiniaico = params_.at("geoMorwinia").menuIcon,
+                mturminaico = params_.at("geoTurmina").menuIcon, mordawiceico = params_.at("geoOrdawice").menuIcon;
+    std::string minformacje = "obrazki/minformacje.png", mpogoda = "obrazki/mpogoda.png";
+    std::string minformacjeico = "obrazki/minformacjeico.png";
     std::string negativeicon = "obrazki/negativeicon.png";
     std::string trzykropki = "obrazki/3kropki.png";
     std::string trzykropkiBiale = "obrazki/3kropkiBiale.png";
@@ -119,9 +99,6 @@ struct Globals {
 
 // The one instance. Reset by loadGlobals at every start of the app.
 extern Globals globals;
-
-// The site keys in catalogue order: geoCentrum, geoMorwinia, geoTurmina, geoOrdawice.
-const std::vector<std::string>& siteKeys();
 
 // Loads `globals` afresh for a start of the app on this platform: initial values, the four
 // site records, the service settings (rezerwacjeEmail, FBAppID, parkWebSite from the config),

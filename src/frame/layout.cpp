@@ -25,7 +25,6 @@ const sw::Color kTextGrey = sw::Color::grey(0.8);
 
 }  // namespace
 
-NewTextLarge newTextLarge;
 
 bool ukladH() { return contentWidth() > 1.3 * contentHeight(); }
 

@@ -50,7 +50,7 @@ TextPtr newText_2(const std::optional<std::string>& text, double size, const std
 // (-999, -999) in no group, like the text factories; the caller inserts and places it.
 sw::ImagePtr parkedImage(const std::string& path, const std::string& name);
 
-// Long text: one text object per non-empty line of the text, stacked top-anchored from
+// Long text (`newTextLarge`): one text object per non-empty line of the text, stacked top-anchored from
 // options.y (line factor 0.88 on Android, 1 elsewhere), each wrapping at options.width.
 // options is changed in place (text and y end as those of the last line).
 class NewTextLarge {
@@ -64,7 +64,5 @@ public:
 private:
     std::vector<std::weak_ptr<sw::Text>> lines_;
 };
-
-extern NewTextLarge newTextLarge;
 
 }  // namespace stenwald

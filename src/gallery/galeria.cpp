@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "frame/sites.hpp"
+
 namespace stenwald {
 namespace {
 
@@ -22,10 +24,10 @@ std::vector<std::string> photoList(char letter, int first, int last, std::initia
 
 Galeria build() {
     Galeria g;
-    g.geoCentrumKolor = {0.49, 0.6, 0.136};
-    g.geoTurminaKolor = {0.682, 0.004, 0.153};
-    g.geoMorwiniaKolor = {0.063, 0.298, 0.906};
-    g.geoOrdawiceKolor = {0, 0.251, 0.196};
+    g.geoCentrumKolor = findSite("geoCentrum")->galleryColour;
+    g.geoTurminaKolor = findSite("geoTurmina")->galleryColour;
+    g.geoMorwiniaKolor = findSite("geoMorwinia")->galleryColour;
+    g.geoOrdawiceKolor = findSite("geoOrdawice")->galleryColour;
     g.geoPraktyczneKolor = {0.922, 0.635, 0};
     g.geoCentrumPliki = photoList('c', 51, 60, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     g.geoTurminaPliki = photoList('t', 51, 57, {2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 16, 20, 21, 22, 23});

@@ -1,13 +1,11 @@
 #include "menu/geoPrzegladarkaWWW.hpp"
 
-#include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "kit/nav.hpp"
 
 namespace stenwald {
 
 namespace {
-
-double scaleTo(double to, double from) { return from > 0 ? to / from : 1.0; }
 
 // The title in the current language; a key that the table does not hold has no text.
 std::string titleText(const std::string& key) {
@@ -20,54 +18,18 @@ std::string titleText(const std::string& key) {
 
 }  // namespace
 
-std::optional<Color> colorFromJson(const Json& v) {
-    Color c;
-    auto num = [](const Json& x, double& out) {
-        if (x.is_number()) out = x.get<double>();
-    };
-    if (v.is_array() && v.size() >= 3) {
-        num(v[0], c.r);
-        num(v[1], c.g);
-        num(v[2], c.b);
-        if (v.size() >= 4) num(v[3], c.a);
-        return c;
-    }
-    if (v.is_object()) {
-        if (v.contains("r")) num(v["r"], c.r);
-        if (v.contains("g")) num(v["g"], c.g);
-        if (v.contains("b")) num(v["b"], c.b);
-        return c;
-    }
-    return std::nullopt;
-}
-
 GeoPrzegladarkaWWW::~GeoPrzegladarkaWWW() { closePage(); }
 
 void GeoPrzegladarkaWWW::readParams(const Params& params) {
-    if (!params.is_object()) return;
-    if (auto it = params.find("kolorOkna"); it != params.end()) {
-        if (auto c = colorFromJson(*it)) kolorOkna_ = *c;
-    }
-    if (auto it = params.find("nazwaOkna"); it != params.end() && it->is_string())
-        nazwaOkna_ = it->get<std::string>();
-    if (auto it = params.find("adresWWW"); it != params.end() && it->is_string())
-        adresWWW_ = it->get<std::string>();
+    if (auto c = nav::read(params, nav::kolorOkna)) kolorOkna_ = *c;
+    if (auto t = nav::read(params, nav::nazwaOkna)) nazwaOkna_ = *t;
+    if (auto a = nav::read(params, nav::adresWWW)) adresWWW_ = *a;
 }
 
 void GeoPrzegladarkaWWW::create(sw::Group& view, const Params& params) {
     readParams(params);
     sw::platform().stage->setBackground(kolorOkna_);
-
-    header_ = sw::Image::create(globals.nagUniwersal);
-    header_->name = "www.header";
-    back_ = sw::Image::create(globals.wstecz);
-    back_->name = "www.back";
-    title_ = newText_1(titleText(nazwaOkna_), 0.35 * header_->height(), "fsBold");
-    title_->anchorX = 0;
-    title_->name = "www.title";
-    view.insert(header_);
-    view.insert(back_);
-    view.insert(title_);
+    bar_.create(view, {.picture = globals.nagUniwersal, .name = "www", .title = titleText(nazwaOkna_)});
 }
 
 void GeoPrzegladarkaWWW::willShow(sw::Group&, const Params& params) {
@@ -76,16 +38,11 @@ void GeoPrzegladarkaWWW::willShow(sw::Group&, const Params& params) {
     p.stage->setBackground(kolorOkna_);
     const double W = p.stage->contentWidth(), H = p.stage->contentHeight();
 
-    ustawSkaleEkranUklad(header_.get());
-    header_->xScale = scaleTo(W, header_->width());
-    obiektDoEkranu(header_.get(), "LG");
-    ustawSkale(back_.get(), scaleTo(heightScale(header_.get()), back_->height()));
-    ustawNaObiekcie(header_.get(), back_.get(), -0.45, 0);
-    ustawNaObiekcie(header_.get(), title_.get(), -0.4, 0);
+    bar_.layout();
 
     // One web view at a time: the one of an earlier showing (before a turn) goes first.
     closePage();
-    const double top = heightScale(header_.get());
+    const double top = bar_.height();
     pageToken_ = std::make_shared<bool>(true);
     std::weak_ptr<bool> alive = pageToken_;
     page_ = p.webView->open(sw::Bounds{0, top, W, H}, adresWWW_, [alive](const std::string& error) {
@@ -95,11 +52,7 @@ void GeoPrzegladarkaWWW::willShow(sw::Group&, const Params& params) {
 }
 
 void GeoPrzegladarkaWWW::didShow(sw::Group&, const Params&) {
-    auto back = [] { gotoScreen("menu"); };
-    onTap(header_, back);
-    onTap(back_, back);
-    onTap(title_, back);
-    onBackKey(back);
+    bar_.onBack(*this, [] { gotoScreen(nav::menu); });
     reloadOnOrientation();
 }
 

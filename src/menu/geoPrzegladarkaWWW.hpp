@@ -6,7 +6,8 @@
 //
 // Names: "www.header", "www.back", "www.title".
 
-#include "frame/app_screen.hpp"
+#include "kit/app_screen.hpp"
+#include "kit/header_bar.hpp"
 
 namespace stenwald {
 
@@ -27,15 +28,10 @@ private:
 
     Color kolorOkna_{0, 0, 0, 1};
     std::string nazwaOkna_, adresWWW_;
-    std::shared_ptr<sw::Image> header_, back_;
-    sw::TextPtr title_;
+    HeaderBar bar_;
     std::shared_ptr<sw::WebPage> page_;
     // Tells a page's late error report whether that page is still the one shown.
     std::shared_ptr<bool> pageToken_;
 };
-
-// A colour from screen parameters: [r, g, b] or [r, g, b, a], or {"r", "g", "b"}; members
-// that are not numbers are ignored.
-std::optional<Color> colorFromJson(const Json& value);
 
 }  // namespace stenwald

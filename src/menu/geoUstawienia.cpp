@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "kit/nav.hpp"
+#include "kit/picture.hpp"
 
 namespace stenwald {
 
 namespace {
 
 constexpr Millis kSaveFadeMs = 800;
-
-double scaleTo(double to, double from) { return from > 0 ? to / from : 1.0; }
 
 struct Animation {
     const char* id;
@@ -48,16 +47,16 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
 void GeoUstawienia::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    const std::string bar = globals.params_["geoCentrum"].geoZwiedzPusty;
-
-    header_ = sw::Image::create(bar);
-    header_->name = "settings.header";
-    ustawSkaleEkranUklad(header_.get());
-    back_ = sw::Image::create(globals.wstecz);
-    back_->name = "settings.back";
-    const double titleSize = 0.45 * heightScale(header_.get());
-    title_ = newText_1(tr("Ustawienia"), titleSize, "fsThin");
-    title_->name = "settings.title";
+    const std::string bar = findSite("geoCentrum")->geoZwiedzPusty;
+    bar_.create(view, {.picture = bar,
+                       .name = "settings",
+                       .title = tr("Ustawienia"),
+                       .titleStyle = "fsThin",
+                       .titleFactor = 0.45,
+                       .titleOfLaidOutHeight = true,
+                       .titleLeftAnchored = false,
+                       .titleAt = -0.25});
+    const double titleSize = bar_.title->fontSize();
 
     const double textSize = 0.05 * std::min(p.stage->contentWidth(), p.stage->contentHeight());
     auto label = [&](const std::string& key, const std::string& name) {
@@ -98,8 +97,7 @@ void GeoUstawienia::create(sw::Group& view, const Params&) {
     saveText_ = newText_1(tr("Zapisz"), titleSize, "fsThin");
     saveText_->name = "settings.saveText";
 
-    for (auto obj : std::vector<sw::DisplayObjectPtr>{header_, back_, title_, languageLabel_, animationLabel_,
-                                                      saveBar_, saveText_})
+    for (auto obj : std::vector<sw::DisplayObjectPtr>{languageLabel_, animationLabel_, saveBar_, saveText_})
         view.insert(obj);
     for (auto* list : {&languages_, &animations_}) {
         for (auto& c : *list) {
@@ -114,14 +112,8 @@ void GeoUstawienia::willShow(sw::Group&, const Params&) {
     p.stage->setBackground(globals.kolorCentrum);
     const double W = p.stage->contentWidth();
 
-    ustawSkaleEkranUklad(header_.get());
-    header_->xScale = scaleTo(W, header_->width());
-    obiektDoEkranu(header_.get(), "LG");
-    ustawSkale(back_.get(), scaleTo(heightScale(header_.get()), back_->height()));
-    ustawNaObiekcie(header_.get(), back_.get(), -0.45, 0);
-    ustawNaObiekcie(header_.get(), title_.get(), -0.25, 0);
-
-    const double h = header_->height();
+    bar_.layout();
+    const double h = bar_.bar->height();
     auto sectionBelow = [&](const sw::DisplayObject* above, sw::Text& label) {
         ustawObiektObok(above, &label, "D");
         label.x = 30;
@@ -135,27 +127,23 @@ void GeoUstawienia::willShow(sw::Group&, const Params&) {
             above = c.radio.get();
         }
     };
-    sectionBelow(header_.get(), *languageLabel_);
+    sectionBelow(bar_.bar.get(), *languageLabel_);
     stack(languageLabel_.get(), languages_);
     sectionBelow(languages_.back().label.get(), *animationLabel_);
     stack(animationLabel_.get(), animations_);
 
     ustawSkaleEkranUklad(saveBar_.get());
-    saveBar_->xScale = scaleTo(W, saveBar_->width());
+    stretchToWidth(saveBar_.get(), W);
     obiektDoEkranu(saveBar_.get(), "LD");
     saveText_->x = saveBar_->x;
     saveText_->y = saveBar_->y;
 }
 
 void GeoUstawienia::didShow(sw::Group&, const Params&) {
-    auto back = [] { gotoScreen("menu"); };
-    onTap(back_, back);
-    onTap(header_, back);
-    onTap(title_, back);
+    bar_.onBack(*this, [] { gotoScreen(nav::menu); });
     onTap(saveBar_, [this] { save(); });
     onTap(saveText_, [this] { save(); });
     reloadOnOrientation();
-    onBackKey(back);
 }
 
 void GeoUstawienia::didHide(sw::Group&) { sw::platform().screens->removeHidden(); }
@@ -183,7 +171,7 @@ void GeoUstawienia::save() {
         globals.efekt2 = TransitionRecord{animation->second, animation->first};
     }
     zapiszUstawienia(record);
-    gotoScreen("menu");
+    gotoScreen(nav::menu);
 }
 
 }  // namespace stenwald

@@ -9,7 +9,8 @@
 // "settings.radio.zoom", "settings.radio.flip" and their labels "settings.text.<id>",
 // "settings.save" (the Save bar) and "settings.saveText".
 
-#include "frame/app_screen.hpp"
+#include "kit/app_screen.hpp"
+#include "kit/header_bar.hpp"
 
 namespace stenwald {
 
@@ -30,8 +31,9 @@ private:
     };
     void save();
 
-    std::shared_ptr<sw::Image> header_, back_, saveBar_;
-    sw::TextPtr title_, saveText_, languageLabel_, animationLabel_;
+    HeaderBar bar_;
+    std::shared_ptr<sw::Image> saveBar_;
+    sw::TextPtr saveText_, languageLabel_, animationLabel_;
     std::vector<Choice> languages_, animations_;  // pl, en / off, zoom, flip
 };
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/layout.hpp"
+#include "frame/app_object.hpp"
 #include "frame/translations.hpp"
+#include "kit/fit.hpp"
+#include "kit/nav.hpp"
+#include "kit/picture.hpp"
 
 namespace stenwald {
 
@@ -16,25 +19,8 @@ constexpr Millis kPanelPeriodMs = 10;
 constexpr Millis kOverlayFadeMs = 800;
 constexpr int kPanelRows = 7;
 
-double contentW() { return sw::platform().stage->contentWidth(); }
-double contentH() { return sw::platform().stage->contentHeight(); }
-
-// Scale s for an object of natural size `from` to reach `to`; 1 when the object has no size
-// (a picture that is missing must not divide by zero).
-double scaleTo(double to, double from) { return from > 0 ? to / from : 1.0; }
-
-Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b}); }
 
 }  // namespace
-
-void fitTwoParts(sw::Text& first, sw::Text& second, double right) {
-    const double available = right - first.x;
-    const double needed = first.width() + second.width();
-    first.xScale = second.xScale = 1;
-    if (needed <= 0) return;
-    const double f = available / needed;
-    if (f < 1) first.xScale = second.xScale = std::max(f, 0.0);
-}
 
 Menu::~Menu() {
     if (weatherTimer_) weatherTimer_->cancel();
@@ -45,7 +31,7 @@ void Menu::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     auto& g = globals;
 
-    if (!g.imgheadframenum) g.imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
+    if (!app().imgheadframenum) app().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
 
     for (const auto& path : g.head) {
         auto frame = parkedImage(path, "menu.header");
@@ -72,11 +58,13 @@ void Menu::create(sw::Group& view, const Params&) {
     struct TileSpec {
         std::string key, picture, icon;
     };
-    const std::vector<TileSpec> specs{
-        {"geoCentrum", g.mcentrum, g.mcentrumico},      {"geoTurmina", g.mturmina, g.mturminaico},
-        {"geoMorwinia", g.mmorwinia, g.mmorwiniaico},   {"geoOrdawice", g.mordawice, g.mordawiceico},
-        {kPraktyczne, g.minformacje, g.minformacjeico},
-    };
+    // The sites in the menu's order, then the practical-information tile.
+    std::vector<TileSpec> specs;
+    for (const char* key : {"geoCentrum", "geoTurmina", "geoMorwinia", "geoOrdawice"}) {
+        const SiteRecord& site = *findSite(key);
+        specs.push_back({site.name, site.menuTile, site.menuIcon});
+    }
+    specs.push_back({kPraktyczne, g.minformacje, g.minformacjeico});
     for (const auto& s : specs) {
         Tile t;
         t.key = s.key;
@@ -96,7 +84,7 @@ void Menu::create(sw::Group& view, const Params&) {
     };
     for (auto& t : tiles_) {
         if (t.key == "geoCentrum") {
-            auto [a, b] = trPair("geoCentrumMText");
+            auto [a, b] = trPair(findSite(t.key)->titleKey());
             t.first = label(a, "fsThin", "label.geoCentrum");
             t.second = label(b, "fsBold", "label.geoCentrum.2");
         } else if (t.key == kPraktyczne) {
@@ -105,7 +93,7 @@ void Menu::create(sw::Group& view, const Params&) {
             t.first = label(a, pl ? "fsThin" : "fsBold", "label.geoPraktyczne");
             t.second = label(b, pl ? "fsBold" : "fsThin", "label.geoPraktyczne.2");
         } else {
-            t.first = label(tr(t.key + "MText"), "fsBold", "label." + t.key);
+            t.first = label(tr(findSite(t.key)->titleKey()), "fsBold", "label." + t.key);
         }
     }
 
@@ -176,7 +164,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
     for (auto& f : frames_) f->removeSelf();
     frames_.clear();
     const auto& paths = landscape ? globals.headH : globals.head;
-    const int shown = globals.imgheadframenum.value_or(1);
+    const int shown = app().imgheadframenum.value_or(1);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         auto frame = sw::Image::create(paths[i]);
         frame->name = "menu.header";
@@ -193,7 +181,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
 void Menu::layoutTiles(bool landscape) {
     auto& active = landscape ? containerH_ : containerV_;
     auto& parked = landscape ? containerV_ : containerH_;
-    const int shown = globals.imgheadframenum.value_or(1);
+    const int shown = app().imgheadframenum.value_or(1);
     const sw::DisplayObject* frame =
         (shown >= 1 && shown <= static_cast<int>(frames_.size())) ? frames_[shown - 1].get() : nullptr;
 
@@ -237,20 +225,19 @@ void Menu::layoutTiles(bool landscape) {
         ustawNaObiekcie(t.picture.get(), t.icon.get(), 0.38, 0);
         ustawNaObiekcie(t.picture.get(), t.first.get(), -0.45, 0);
         if (t.second) {
-            fitTwoParts(*t.first, *t.second, t.icon->x - widthScale(t.icon.get()) / 2);
-            ustawObiektObok2(t.first.get(), t.second.get(), "P");
+            fitBefore(*t.first, *t.second, t.icon->x - widthScale(t.icon.get()) / 2);
         }
     }
 }
 
 void Menu::layoutPanel() {
     const double W = contentW(), H = contentH();
-    overlay_->xScale = scaleTo(W, overlay_->width());
+    stretchToWidth(overlay_.get(), W);
     overlay_->yScale = scaleTo(H, overlay_->height());
     overlay_->y = H / 2;
     const double pw = widthScale(panel_.get());
     panel_->y = heightScale(panel_.get()) / 2;
-    if (globals.jestMenuOpcjeDodatkowe) {
+    if (app().jestMenuOpcjeDodatkowe) {
         overlay_->x = W / 2;
         overlay_->alpha = 1;
         panel_->x = W - pw / 2;
@@ -307,7 +294,7 @@ void Menu::didShow(sw::Group&, const Params&) {
     // the touch focus, so that its end (and the tap the stage makes of it) cannot reach the
     // tile that lies under the overlay once the overlay has moved away.
     onTouch(overlay_, [this](const sw::TouchEvent& e) {
-        if (e.phase == sw::TouchPhase::Began && !globals.opcjeAktywne) {
+        if (e.phase == sw::TouchPhase::Began && !app().opcjeAktywne) {
             closePanel(false);
             sw::platform().stage->setFocus(overlay_, e.id);
         } else if (e.phase == sw::TouchPhase::Ended || e.phase == sw::TouchPhase::Cancelled) {
@@ -345,14 +332,14 @@ void Menu::didHide(sw::Group&) {
     sw::platform().screens->removeHidden();
 }
 
-bool Menu::tilesReact() const { return globals.opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
+bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;
     if (tile.key == kPraktyczne) {
-        gotoScreen("geoPraktyczne");
+        gotoScreen(nav::geoPraktyczne);
     } else {
-        gotoScreen("geoObiekt", Json{{"sceneName", tile.key}});
+        gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(tile.key)));
     }
 }
 
@@ -383,18 +370,18 @@ void Menu::panelTick() {
     if (panel_->x + pw / 2 < W) {
         panelTimer_->pause();
         panel_->x = W - pw / 2;
-        globals.opcjeAktywne = false;
-        globals.jestMenuOpcjeDodatkowe = true;
+        app().opcjeAktywne = false;
+        app().jestMenuOpcjeDodatkowe = true;
     } else if (panel_->x - pw / 2 > W) {
         panelTimer_->pause();
         panel_->x = W + pw / 2;
-        globals.opcjeAktywne = true;
-        globals.jestMenuOpcjeDodatkowe = false;
+        app().opcjeAktywne = true;
+        app().jestMenuOpcjeDodatkowe = false;
     }
 }
 
 void Menu::backKey() {
-    if (!globals.opcjeAktywne) {
+    if (!app().opcjeAktywne) {
         closePanel(true);
         return;
     }
@@ -429,10 +416,9 @@ void Menu::renderRow(sw::TableRow& row) {
 void Menu::rowPressed(int index) {
     const bool english = !globals.language.empty() && globals.language != "pl";
     auto page = [&](const char* title, const std::string& pl, const std::string& en) {
-        gotoScreen("geoPrzegladarkaWWW",
-                   Json{{"kolorOkna", colorJson(globals.params_["geoCentrum"].bgrdColor)},
-                        {"nazwaOkna", title},
-                        {"adresWWW", english ? en : pl}});
+        gotoScreen(nav::geoPrzegladarkaWWW,
+                   nav::params(nav::kolorOkna(findSite("geoCentrum")->bgrdColor), nav::nazwaOkna(title),
+                               nav::adresWWW(english ? en : pl)));
     };
     switch (index) {
         case 1:
@@ -442,13 +428,13 @@ void Menu::rowPressed(int index) {
             page("OStenwaldu", "oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html");
             break;
         case 3:
-            sw::platform().screens->gotoScreen("geoOgrodBotaniczny", efekt2Options());
+            sw::platform().screens->gotoScreen(nav::geoOgrodBotaniczny, efekt2Options());
             break;
         case 4:
-            gotoScreen("geoCentrumRezerwacje");
+            gotoScreen(nav::geoCentrumRezerwacje);
             break;
         case 5:
-            gotoScreen("geoUstawienia");
+            gotoScreen(nav::geoUstawienia);
             break;
         case 6:
             page("OAplikacji", "oAplikacji/index.html", "oAplikacji/index_en.html");

@@ -10,7 +10,7 @@
 // "weather.description", "weather.temperature", "weather.icon"; "menu.headerButton",
 // "menu.overlay", "menu.panel" and its rows "menu.row.1" .. "menu.row.7".
 
-#include "frame/app_screen.hpp"
+#include "kit/app_screen.hpp"
 #include "menu/weather.hpp"
 
 namespace stenwald {
@@ -62,9 +62,5 @@ private:
     std::optional<Millis> closingTouchEnd_;
 };
 
-// Fits a two-part label before its tile's icon: both parts get xScale 1, then one common
-// factor (available / needed) when they do not fit; available = right - first part's x,
-// needed = the unscaled widths added.
-void fitTwoParts(sw::Text& first, sw::Text& second, double right);
 
 }  // namespace stenwald

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "kit/fit.hpp"
+#include "kit/long_text.hpp"
+#include "kit/nav.hpp"
+#include "kit/picture.hpp"
 #include "site/facebook_checkin.hpp"
 
 namespace stenwald {
@@ -36,18 +39,8 @@ private:
     Color colour_;
     ImagePtr header_, banner_, wiecej_, galeria_, zwiedzaj_, fb_;
     Label title_, lWiecej_, lGaleria_, lZwiedzaj_, lFb_;
-    ScrollViewPtr description_;
-    // The description's lines. The long-text layout of the shared module, with a list of this
-    // screen's own: a screen of long text that was left destroys the shared list after it is
-    // hidden, when this screen has laid out its description already.
-    NewTextLarge text_;
+    LongTextPanel description_;
 };
-
-ImagePtr picture(Group& view, const std::string& path, const std::string& name) {
-    auto image = parkedImage(path, name);
-    view.insert(image);
-    return image;
-}
 
 Label label(Group& view, const std::string& key, double size, const std::string& name,
             const std::string& firstStyle = "fsThin") {
@@ -62,22 +55,19 @@ Label label(Group& view, const std::string& key, double size, const std::string&
 }
 
 bool GeoObiekt::readSite(const Params& params) {
-    if (params.is_object()) {
-        auto it = params.find("sceneName");
-        if (it != params.end() && it->is_string()) key_ = it->get<std::string>();
-    }
-    auto site = globals.params_.find(key_);
-    if (site == globals.params_.end()) {
+    if (auto key = nav::read(params, nav::sceneName)) key_ = *key;
+    const SiteRecord* site = findSite(key_);
+    if (!site) {
         consoleLine("geoObiekt: no site record for \"" + key_ + "\"");
         return false;
     }
-    colour_ = site->second.bgrdColor;
+    colour_ = site->bgrdColor;
     return true;
 }
 
 void GeoObiekt::create(Group& view, const Params& params) {
     if (!readSite(params)) return;
-    const SiteRecord& site = globals.params_.at(key_);
+    const SiteRecord& site = *findSite(key_);
     header_ = picture(view, globals.geoNag, "obiekt.header");
     banner_ = picture(view, site.baner, "obiekt.banner");
     wiecej_ = picture(view, site.wiecej, "obiekt.tile.wiecej");
@@ -88,15 +78,14 @@ void GeoObiekt::create(Group& view, const Params& params) {
     ustawSkaleEkranUklad(banner_.get());
     const double s = 0.3 * heightScale(banner_.get());
     // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    const bool twoParts = !trPair(key_ + "MText").second.empty();
-    title_ = label(view, key_ + "MText", s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
+    const bool twoParts = !trPair(site.titleKey()).second.empty();
+    title_ = label(view, site.titleKey(), s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
     lWiecej_ = label(view, "dowiedzSie", 0.85 * s, "obiekt.label.wiecej");
     lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "obiekt.label.galeria");
     lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "obiekt.label.zwiedzaj");
     lFb_ = label(view, "zameldujFB", 0.85 * s, "obiekt.label.fb");
 
-    const double W = sw::platform().stage->contentWidth(), H = sw::platform().stage->contentHeight();
-    layoutDescription(view, W, 0.3 * H, false);
+    layoutDescription(view, contentW(), 0.3 * contentH(), false);
 }
 
 void GeoObiekt::willShow(Group& view, const Params& params) {
@@ -122,8 +111,8 @@ void GeoObiekt::layout(Group& view) {
         obiektDoEkranu(header_.get(), "LG");
         ustawObiektObok(header_.get(), banner_.get(), "D");
         layoutDescription(view, W, H / 2 - (heightScale(header_.get()) + heightScale(banner_.get())));
-        ustawObiektObok(banner_.get(), description_.get(), "D");
-        ustawObiektObok(description_.get(), wiecej_.get(), "D");
+        ustawObiektObok(banner_.get(), description_.view(), "D");
+        ustawObiektObok(description_.view(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), galeria_.get(), "D");
         ustawObiektObok(galeria_.get(), zwiedzaj_.get(), "D");
         ustawObiektObok(zwiedzaj_.get(), fb_.get(), "D");
@@ -141,8 +130,8 @@ void GeoObiekt::layout(Group& view) {
         layoutDescription(
             view, W / 2,
             H - (heightScale(header_.get()) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
-        ustawObiektObok(banner_.get(), description_.get(), "D");
-        ustawObiektObok(description_.get(), wiecej_.get(), "D");
+        ustawObiektObok(banner_.get(), description_.view(), "D");
+        ustawObiektObok(description_.view(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), fb_.get(), "P");
         ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
         ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
@@ -155,43 +144,19 @@ void GeoObiekt::layout(Group& view) {
 }
 
 void GeoObiekt::layoutDescription(Group& view, double width, double height, bool withText) {
-    // Built anew at every layout; the text laid out before goes first.
-    text_.destroy();
-    if (description_) description_->removeSelf();
-    sw::ScrollViewOptions o;
-    o.width = width;
-    o.height = std::max(0.0, height);
-    o.horizontalScrollDisabled = true;
-    o.backgroundColor = colour_;
-    description_ = sw::ScrollView::create(o);
-    description_->name = "obiekt.description";
-    description_->x = description_->y = -999;
-    view.insert(description_);
+    // Built anew at every layout; the text laid out before goes with it.
+    description_.build(view, "obiekt.description", width, height, colour_);
     if (!withText) return;
-
     auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
     if (!file || !file->is_object()) return;
     auto member = file->find(key_);
     if (member == file->end() || !member->is_string()) return;
-    const double W = sw::platform().stage->contentWidth(), H = sw::platform().stage->contentHeight();
-    sw::TextOptions text;
-    text.text = member->get<std::string>();
-    text.x = width / 2;
-    text.y = 10;
-    text.width = 0.97 * width;
-    text.font = zwrocFont("roboto");
-    text.fontSize = ukladH() ? 0.05 * H : 0.05 * W;
-    text_.create(description_->content(), text);
+    description_.setText(member->get<std::string>());
 }
 
 void GeoObiekt::placeTitle() {
     const double B = widthScale(banner_.get());
-    title_.first->xScale = title_.second->xScale = 1;
-    const double w = widthScale(title_.first.get()) + widthScale(title_.second.get());
-    if (w > 0.75 * B) {
-        const double f = 0.75 * B / w;
-        if (f < 1) title_.first->xScale = title_.second->xScale = f;
-    }
+    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
     title_.first->x = banner_->x - B / 2 + 0.03 * B;
     title_.first->y = banner_->y;
     ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
@@ -204,26 +169,29 @@ void GeoObiekt::placeLabel(const ImagePtr& tile, const Label& label, double belo
     ustawObiektObok2(label.first.get(), label.second.get(), "P");
 }
 
-void GeoObiekt::goMenu() { sw::platform().screens->gotoScreen("menu", efekt2Options()); }
+void GeoObiekt::goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
 
 void GeoObiekt::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
     onBackKey([this] { goMenu(); });
     if (!header_) return;
-    const std::string key = key_;
     onTap(header_, [this] { goMenu(); });
-    onTap(wiecej_, [key] { gotoScreen("geoWiecej2", {{"root", key}, {"sceneName", key + "Wiecej2"}}); });
-    onTap(galeria_, [key] { gotoScreen("geoGaleria", {{"nazwaGal", key}, {"parent", key}}); });
-    onTap(zwiedzaj_, [key] { gotoScreen("geoZwiedz", {{"root", key}, {"sceneName", key + "Zwiedzaj"}}); });
+    const SiteRecord& site = *findSite(key_);
+    onTap(wiecej_, [&site] {
+        gotoScreen(nav::geoWiecej2, nav::params(nav::root(site.name), nav::sceneName(site.learnMoreScene())));
+    });
+    onTap(galeria_,
+          [&site] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(site.name), nav::parent(site.name))); });
+    onTap(zwiedzaj_, [&site] {
+        gotoScreen(nav::geoZwiedz, nav::params(nav::root(site.name), nav::sceneName(site.exploreScene())));
+    });
     onTap(fb_, [] { zameldujNaFacebooku(); });
     reloadOnOrientation();
 }
 
 void GeoObiekt::didHide(Group& view) {
     (void)view;
-    text_.destroy();
-    if (description_) description_->removeSelf();
-    description_.reset();
+    description_.clear();
     sw::platform().screens->removeHidden();
 }
 

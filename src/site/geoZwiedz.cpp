@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
+#include "kit/long_text.hpp"
+#include "kit/nav.hpp"
 #include "site/bluetooth.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
@@ -25,11 +28,12 @@ public:
 
 private:
     bool readRoot(const Params& params);
-    SiteRecord& site() { return globals.params_.at(key_); }
+    const SiteRecord& site() const { return *findSite(key_); }
+    // The tour point last shown at this site (absent before the first visit of its tour).
+    std::optional<int> kept() const;
     int pointCount() const { return static_cast<int>(points_.size()); }
     std::optional<int> current();
-    bool mode() const { return globals.czyZwiedzajZGPS.value_or(false); }
-    double textSize() const;
+    bool mode() const { return app().czyZwiedzajZGPS.value_or(false); }
 
     void layout();
     void placePortrait(double W, double H);
@@ -54,67 +58,39 @@ private:
     Color colour_;
     TourPoints points_;
 
-    ImagePtr header_, back_, nameBand_, chooseBand_, left_, right_, mapTile_, modeRow_;
+    HeaderBar bar_;
+    ImagePtr nameBand_, chooseBand_, left_, right_, mapTile_, modeRow_;
     std::vector<ImagePtr> pictures_;
-    TextPtr title1_, title2_, name_, choose_, modeLabel_;
+    TextPtr name_, choose_, modeLabel_;
     sw::SwitchPtr checkbox_;
     sw::GroupPtr descriptionHolder_;
-    ScrollViewPtr description_;
-    // The description's lines. The long-text layout of the shared module, with a list of this
-    // screen's own: a screen of long text that was left (the map) destroys the shared list
-    // after it is hidden, when this screen has laid out its description already.
-    NewTextLarge text_;
+    LongTextPanel description_;
     sw::TimerPtr timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-ImagePtr picture(Group& view, const std::string& path, const std::string& name) {
-    auto image = parkedImage(path, name);
-    view.insert(image);
-    return image;
-}
-
-TextPtr text(Group& view, const std::string& value, double size, const std::string& style,
-             const std::string& name) {
-    auto t = newText_1(value, size, style);
-    t->name = name;
-    view.insert(t);
-    return t;
-}
-
-double contentW() { return sw::platform().stage->contentWidth(); }
-double contentH() { return sw::platform().stage->contentHeight(); }
-
-// A point number from a screen parameter: a whole JSON number.
-std::optional<int> pointNumber(const Json& value) {
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (d == static_cast<double>(static_cast<int>(d))) return static_cast<int>(d);
-    }
-    return std::nullopt;
-}
-
 bool GeoZwiedz::readRoot(const Params& params) {
-    if (params.is_object()) {
-        auto it = params.find("root");
-        if (it != params.end() && it->is_string()) key_ = it->get<std::string>();
-    }
-    auto record = globals.params_.find(key_);
-    known_ = record != globals.params_.end();
+    if (auto root = nav::read(params, nav::root)) key_ = *root;
+    const SiteRecord* record = findSite(key_);
+    known_ = record != nullptr;
     if (!known_) {
         consoleLine("geoZwiedz: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->second.name == "geoCentrum";
-    colour_ = record->second.bgrdColor;
+    centre_ = record->isCentre();
+    colour_ = record->bgrdColor;
     return true;
 }
 
-double GeoZwiedz::textSize() const { return ukladH() ? 0.05 * contentH() : 0.05 * contentW(); }
+std::optional<int> GeoZwiedz::kept() const {
+    auto& kept = app().geoZwiedzajAktObiekt;
+    auto it = kept.find(key_);
+    if (it == kept.end()) return std::nullopt;
+    return it->second;
+}
 
 std::optional<int> GeoZwiedz::current() {
-    auto n = site().geoZwiedzajAktObiekt;
+    auto n = kept();
     if (!n || points_.empty()) return std::nullopt;
     // A number kept from a tour file with more points (not expected) is taken to the last.
     return std::clamp(*n, 1, pointCount());
@@ -129,24 +105,23 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     } else {
         sw::platform().alerts->show(tr("Blad"), "Error file " + site().punktyOpisy, {"OK"});
     }
-    if (!site().geoZwiedzajAktObiekt) site().geoZwiedzajAktObiekt = 1;
+    if (!kept()) app().geoZwiedzajAktObiekt[key_] = 1;
 
     const SiteRecord& s = site();
-    header_ = picture(view, s.geoZwiedzPusty, "zwiedz.header");
-    back_ = picture(view, globals.wstecz, "zwiedz.back");
-    ustawSkaleEkranUklad(header_.get());
-    auto [t1, t2] = trPair(key_ + "MText");
-    const double titleSize = 0.35 * heightScale(header_.get());
+    auto [t1, t2] = trPair(s.titleKey());
     // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    title1_ = text(view, t1, titleSize, t2.empty() ? "fsBold" : "fsThin", "zwiedz.title.1");
-    title2_ = text(view, t2, titleSize, "fsBold", "zwiedz.title.2");
-    title1_->anchorX = title2_->anchorX = 0;
+    bar_.create(view, {.picture = s.geoZwiedzPusty,
+                       .name = "zwiedz",
+                       .title = t1,
+                       .title2 = t2,
+                       .titleStyle = t2.empty() ? "fsBold" : "fsThin",
+                       .titleOfLaidOutHeight = true});
 
     descriptionHolder_ = Group::create();
     view.insert(descriptionHolder_);
 
     nameBand_ = picture(view, s.geoZwiedzPusty, "zwiedz.nameBand");
-    const double size = textSize();
+    const double size = LongTextPanel::textSize();
     name_ = text(view, "", size, "fsNormal", "zwiedz.name");
     for (std::size_t i = 0; i < points_.size(); ++i) {
         pictures_.push_back(
@@ -163,7 +138,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
         text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
     modeLabel_->anchorX = 0;
 
-    if (!globals.czyZwiedzajZGPS) globals.czyZwiedzajZGPS = false;
+    if (!app().czyZwiedzajZGPS) app().czyZwiedzajZGPS = false;
     sw::SwitchOptions o;
     o.style = sw::SwitchStyle::Checkbox;
     o.id = "zwiedzajZGPS";
@@ -177,13 +152,13 @@ void GeoZwiedz::create(Group& view, const Params& params) {
 
 void GeoZwiedz::willShow(Group& view, const Params& params) {
     (void)view;
-    if (!readRoot(params) || !header_) return;
+    if (!readRoot(params) || !bar_.bar) return;
     // nrObrazka is a parameter of the navigation that built this view (each visit builds the
     // screen anew). A reload after a turn comes with the same parameters again, and must not
     // take the visitor back from the point walked to since.
-    if (firstShow_ && params.is_object() && params.contains("nrObrazka")) {
-        auto n = pointNumber(params["nrObrazka"]);
-        if (n && *n >= 1 && *n <= pointCount()) site().geoZwiedzajAktObiekt = *n;
+    if (firstShow_) {
+        auto n = nav::read(params, nav::nrObrazka);
+        if (n && *n >= 1 && *n <= pointCount()) app().geoZwiedzajAktObiekt[key_] = *n;
     }
     firstShow_ = false;
     layout();
@@ -193,10 +168,10 @@ void GeoZwiedz::layout() {
     auto& stage = *sw::platform().stage;
     const double W = stage.contentWidth(), H = stage.contentHeight();
     stage.setBackground(colour_);
-    for (auto* p : {header_.get(), nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
+    for (auto* p : {bar_.bar.get(), nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
         ustawSkaleEkranUklad(p);
     for (auto& p : pictures_) ustawSkaleEkranUklad(p.get());
-    ustawSkaleZObiektu(header_.get(), back_.get());
+    ustawSkaleZObiektu(bar_.bar.get(), bar_.back.get());
     // The arrows are drawn at the scale of the bands they sit on.
     ustawSkaleZObiektu(chooseBand_.get(), left_.get());
     ustawSkaleZObiektu(chooseBand_.get(), right_.get());
@@ -222,15 +197,15 @@ void GeoZwiedz::placePortrait(double W, double H) {
         for (auto& p : pictures_) p->yScale *= f;
         for (auto* p : {chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
     }
-    obiektDoEkranu(header_.get(), "LG");
-    const double descriptionBottom = heightScale(header_.get()) + 0.35 * H;
-    nameBand_->x = header_->x;
+    obiektDoEkranu(bar_.bar.get(), "LG");
+    const double descriptionBottom = heightScale(bar_.bar.get()) + 0.35 * H;
+    nameBand_->x = bar_.bar->x;
     nameBand_->y = descriptionBottom + heightScale(nameBand_.get()) / 2;
     // The lower block starts at half the screen's height (where the name band ends).
     double top = H / 2;
     const double picH = heightScale(first);
     for (auto& p : pictures_) {
-        p->x = header_->x;
+        p->x = bar_.bar->x;
         p->y = top + picH / 2;
     }
     top += picH;
@@ -247,7 +222,7 @@ void GeoZwiedz::placeLandscape(double W, double H) {
     const double sum = heightScale(nameBand_.get()) + heightScale(first) + heightScale(chooseBand_.get()) +
                        heightScale(mapTile_.get()) + heightScale(modeRow_.get());
     if (sum > 0) {
-        const double f = (H - heightScale(header_.get())) / sum;
+        const double f = (H - heightScale(bar_.bar.get())) / sum;
         for (auto& p : pictures_) p->yScale *= f;
         for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
     }
@@ -264,17 +239,17 @@ void GeoZwiedz::placeLandscape(double W, double H) {
     nameBand_->y =
         chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
     // Left column: the header band, the description under it.
-    obiektDoEkranu(header_.get(), "LG");
+    obiektDoEkranu(bar_.bar.get(), "LG");
 }
 
 void GeoZwiedz::placeOnBands() {
     auto leftEdge = [](const DisplayObject* o) { return o->x - widthScale(o) / 2; };
-    const double hw = widthScale(header_.get());
-    back_->x = leftEdge(header_.get()) + 0.05 * hw;
-    back_->y = header_->y;
-    title1_->x = leftEdge(header_.get()) + 0.10 * hw;
-    title1_->y = header_->y;
-    ustawObiektObok2(title1_.get(), title2_.get(), "P");
+    const double hw = widthScale(bar_.bar.get());
+    bar_.back->x = leftEdge(bar_.bar.get()) + 0.05 * hw;
+    bar_.back->y = bar_.bar->y;
+    bar_.title->x = leftEdge(bar_.bar.get()) + 0.10 * hw;
+    bar_.title->y = bar_.bar->y;
+    ustawObiektObok2(bar_.title.get(), bar_.title2.get(), "P");
 
     name_->x = nameBand_->x;
     name_->y = nameBand_->y;
@@ -305,9 +280,7 @@ void GeoZwiedz::showCurrent() {
 
     const TourPoint& point = points_[*n - 1];
     name_->setText(point.nazwaPunktu.value_or(""));
-    name_->xScale = 1;
-    const double limit = widthScale(pictures_.front().get());
-    if (name_->width() > limit && limit > 0) name_->xScale = limit / name_->width();
+    squeezeToWidth(*name_, widthScale(pictures_.front().get()));
 
     rebuildDescription(point.opis.value_or(""));
     setLook();
@@ -315,28 +288,11 @@ void GeoZwiedz::showCurrent() {
 
 void GeoZwiedz::rebuildDescription(const std::string& opis) {
     const double W = contentW(), H = contentH();
-    text_.destroy();
-    if (description_) description_->removeSelf();
-    sw::ScrollViewOptions o;
-    o.width = ukladH() ? W / 2 : W;
-    o.height = ukladH() ? H - heightScale(header_.get()) : 0.35 * H;
-    o.horizontalScrollDisabled = true;
-    o.backgroundColor = colour_;
-    description_ = sw::ScrollView::create(o);
-    description_->name = "zwiedz.description";
-    descriptionHolder_->insert(description_);
-    ustawObiektObok(header_.get(), description_.get(), "D");
-    if (!opis.empty()) {
-        sw::TextOptions t;
-        t.text = opis;
-        t.x = o.width / 2;
-        t.y = 10;
-        t.width = 0.97 * o.width;
-        t.font = zwrocFont("roboto");
-        t.fontSize = textSize();
-        text_.create(description_->content(), t);
-    }
-    description_->scrollToTop(1000);
+    auto& panel = description_.build(*descriptionHolder_, "zwiedz.description", ukladH() ? W / 2 : W,
+                                     ukladH() ? H - heightScale(bar_.bar.get()) : 0.35 * H, colour_);
+    ustawObiektObok(bar_.bar.get(), &panel, "D");
+    description_.setText(opis);
+    panel.scrollToTop(1000);
 }
 
 void GeoZwiedz::setLook() {
@@ -356,7 +312,7 @@ void GeoZwiedz::step(int delta) {
 }
 
 void GeoZwiedz::makeCurrent(int n) {
-    site().geoZwiedzajAktObiekt = n;
+    app().geoZwiedzajAktObiekt[key_] = n;
     showCurrent();
 }
 
@@ -366,17 +322,18 @@ void GeoZwiedz::tapPicture() {
     const std::string full = points_[*n - 1].fullPicturePath();
     const std::string base = full.substr(std::string("galeria/").size());
     const bool panorama = globals.listaPanoram.find(base) != std::string::npos;
-    gotoScreen(panorama ? "geoGaleriaPanorama" : "geoObrazek",
-               {{"root", key_}, {"sceneName", "geoZwiedz"}, {"nazwaObrazka", full}, {"nrObrazka", *n}});
+    gotoScreen(panorama ? nav::geoGaleriaPanorama : nav::geoObrazek,
+               nav::params(nav::root(key_), nav::sceneName(nav::geoZwiedz), nav::nazwaObrazka(full),
+                           nav::nrObrazka(*n)));
 }
 
 void GeoZwiedz::toggleMode() {
     checkbox_->setState(!mode());
-    globals.czyZwiedzajZGPS = checkbox_->isOn();
+    app().czyZwiedzajZGPS = checkbox_->isOn();
     if (centre_) {
         auto reading = odczytUrzadzen();
         if (reading.message && mode()) refuseMode(*reading.message);
-    } else if (mode() && !gps.positionKnown()) {
+    } else if (mode() && !gps().positionKnown()) {
         refuseMode(tr("BladGPS"));
     }
     setLook();
@@ -385,7 +342,7 @@ void GeoZwiedz::toggleMode() {
 
 void GeoZwiedz::refuseMode(const std::string& message) {
     checkbox_->setState(false);
-    globals.czyZwiedzajZGPS = false;
+    app().czyZwiedzajZGPS = false;
     sw::platform().alerts->show(tr("Blad"), message, {"OK"});
 }
 
@@ -399,8 +356,8 @@ void GeoZwiedz::pickNearest() {
         if (found && found != n) makeCurrent(*found);
         return;
     }
-    if (!gps.positionKnown()) return;
-    const Place visitor = gps.visitor();
+    if (!gps().positionKnown()) return;
+    const Place visitor = gps().visitor();
     double best = 999999;
     std::optional<int> bestPoint;
     for (int i = 0; i < pointCount(); ++i) {
@@ -418,21 +375,22 @@ void GeoZwiedz::pickNearest() {
 
 void GeoZwiedz::goBack() {
     if (!known_) {
-        gotoScreen("menu");
+        gotoScreen(nav::menu);
         return;
     }
-    gotoScreen("geoObiekt", {{"root", key_}, {"sceneName", key_}});
+    gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_)));
 }
 
 void GeoZwiedz::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
-    onBackKey([this] { goBack(); });
-    if (!header_) return;
-    onTap(back_, [this] { goBack(); });
-    onTap(header_, [this] { goBack(); });
+    if (!bar_.bar) {
+        onBackKey([this] { goBack(); });
+        return;
+    }
+    bar_.onBack(*this, [this] { goBack(); });
     onTap(left_, [this] { step(-1); });
     onTap(right_, [this] { step(+1); });
-    onTap(mapTile_, [this] { gotoScreen("geoMap", {{"root", key_}, {"sceneName", "geoZwiedzMap"}}); });
+    onTap(mapTile_, [this] { gotoScreen(nav::geoMap, nav::params(nav::root(key_), nav::sceneName("geoZwiedzMap"))); });
     // The row and its check box: a tap on the check box is the check box's own (it toggles
     // itself and calls toggleMode), so the row leaves it alone.
     shown_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
@@ -449,14 +407,14 @@ void GeoZwiedz::didShow(Group& view, const Params& params) {
             if (mode()) pickNearest();
         },
         alive_);
-    if (!centre_) gps.activate();
+    if (!centre_) gps().activate();
 }
 
 void GeoZwiedz::willHide(Group& view) {
     AppScreen::willHide(view);
     if (timer_) timer_->cancel();
     timer_.reset();
-    if (known_ && !centre_ && header_) gps.deactivate();
+    if (known_ && !centre_ && bar_.bar) gps().deactivate();
 }
 
 void GeoZwiedz::didHide(Group& view) {

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "frame/app_screen.hpp"
+#include "kit/app_screen.hpp"
 
 namespace stenwald {
 

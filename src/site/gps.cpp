@@ -8,54 +8,29 @@
 
 namespace stenwald {
 
-Gps gps;
-
 namespace {
 
 constexpr double kEarthRadius = 6367000.0;
 
 long long roundHalfUp(double x) { return static_cast<long long>(std::floor(x + 0.5)); }
 
-Place sitePlace(const char* label, const char* key) {
-    auto it = globals.params_.find(key);
-    if (it == globals.params_.end()) return Place(label, std::nullopt, std::nullopt);
-    return Place(label, it->second.locGPS.latitude, it->second.locGPS.longitude);
+// The entry of a site in the places: its label and its position.
+Place sitePlace(const char* key) {
+    const SiteRecord* site = findSite(key);
+    if (!site) return Place(key, std::nullopt, std::nullopt);
+    return Place(site->placeName, site->locGPS.latitude, site->locGPS.longitude);
 }
 
 }  // namespace
 
-void Gps::ensureCurrentStart() {
-    // A new start of the app comes with a new stage; the weak token then no longer points at
-    // the installed stage's root.
-    if (!sw::hasPlatform() || !sw::platform().stage) {
-        if (!started_) resetForStart();
-        return;
-    }
-    auto root = sw::platform().stage->rootPtr();
-    if (!started_ || startToken_.lock() != root) resetForStart();
-}
-
 void Gps::resetForStart() {
     latitude = longitude = altitude = accuracy = speed = direction = time = std::nullopt;
     active_ = false;
-    places_ = {Place("current", std::nullopt, std::nullopt), sitePlace("Centrum Nortelii", "geoCentrum"),
-               sitePlace("Turmina", "geoTurmina"), sitePlace("Morwinia", "geoMorwinia"),
-               sitePlace("Ordawice", "geoOrdawice")};
-    startToken_.reset();
-    if (sw::hasPlatform() && sw::platform().stage) startToken_ = sw::platform().stage->rootPtr();
-    started_ = true;
+    places_ = {Place("current", std::nullopt, std::nullopt), sitePlace("geoCentrum"), sitePlace("geoTurmina"),
+               sitePlace("geoMorwinia"), sitePlace("geoOrdawice")};
 }
 
 const std::vector<Place>& Gps::miejscaGPS() {
-    ensureCurrentStart();
-    // The site entries are copied from the catalogue; a module first used before the
-    // catalogue was loaded fills them in as soon as it is.
-    if (!places_[1].known() && !globals.params_.empty()) {
-        places_[1] = sitePlace("Centrum Nortelii", "geoCentrum");
-        places_[2] = sitePlace("Turmina", "geoTurmina");
-        places_[3] = sitePlace("Morwinia", "geoMorwinia");
-        places_[4] = sitePlace("Ordawice", "geoOrdawice");
-    }
     return places_;
 }
 
@@ -81,26 +56,22 @@ std::string Gps::distanceText(double d) {
 std::string Gps::distancetx(const Place& a, const Place& b) { return distanceText(distance(a, b)); }
 
 void Gps::activate() {
-    ensureCurrentStart();
     active_ = true;
     sw::platform().location->start([this](const sw::LocationEvent& e) { handleUpdate(e); });
 }
 
 void Gps::deactivate() {
-    ensureCurrentStart();
     if (sw::hasPlatform() && sw::platform().location) sw::platform().location->stop();
     active_ = false;
     reset();
 }
 
 void Gps::reset() {
-    ensureCurrentStart();
     places_.front().latitude.reset();
     places_.front().longitude.reset();
 }
 
 void Gps::handleUpdate(const sw::LocationEvent& event) {
-    ensureCurrentStart();
     if (!active_) return;  // a late update after stop()
     if (event.errorMessage) {
         const std::string& text = tr("BladGPS");

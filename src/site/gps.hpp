@@ -4,16 +4,15 @@
 // list of places `miejscaGPS` (the visitor first, then the four sites) and computes
 // great-circle distances.
 //
-// The module lives for the whole run of the app, but its state belongs to one start of the
-// app: it resets itself (visitor position forgotten, listening off, site entries copied anew
-// from `params_`) the first time it is used after a new start. A start is recognised by the
-// stage of the installed platform; resetForStart() does the same on request (the frame may
-// call it at start-up).
+// The module belongs to the app object of the run (`gps()`), so each start of the app begins
+// with a fresh one: no visitor position, listening off, the site entries copied from
+// `params_`.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frame/app_object.hpp"
 #include "frame/globals.hpp"
 
 namespace stenwald {
@@ -33,6 +32,8 @@ struct Place {
 
 class Gps {
 public:
+    Gps() { resetForStart(); }
+
     // The last good location update (each absent until the first one; deactivate leaves them).
     std::optional<double> latitude, longitude, altitude, accuracy, speed, direction, time;
 
@@ -68,13 +69,11 @@ public:
     void handleUpdate(const sw::LocationEvent& event);
 
 private:
-    void ensureCurrentStart();
     std::vector<Place> places_;
     bool active_ = false;
-    std::weak_ptr<sw::Group> startToken_;
-    bool started_ = false;
 };
 
-extern Gps gps;
+// The location service of the current run.
+inline Gps& gps() { return app().module<Gps>(); }
 
 }  // namespace stenwald

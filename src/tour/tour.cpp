@@ -15,7 +15,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "entry.hpp"
+#include "platform/entry.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"

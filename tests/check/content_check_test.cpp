@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "check/content_check.hpp"
-#include "entry.hpp"
+#include "platform/entry.hpp"
 #include "gallery/galeria.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/screen_manager.hpp"
 

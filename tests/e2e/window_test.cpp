@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "platform/headless/driver.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 

@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include "frame/app_object.hpp"
 #include "frame/frame_fixture.hpp"
+#include "site/gps.hpp"
 
 namespace {
 
@@ -20,7 +22,6 @@ TEST(Globals, SiteCatalogueHoldsTheFourSites) {
         ASSERT_TRUE(globals.params_.count(key)) << key;
         const auto& r = globals.params_.at(key);
         EXPECT_EQ(r.name, key);
-        EXPECT_FALSE(r.geoZwiedzajAktObiekt.has_value());
         EXPECT_EQ(r.graniceGPS.has_value(), key != "geoCentrum") << key;
         if (r.graniceGPS) {
             const auto& b = *r.graniceGPS;
@@ -74,22 +75,27 @@ TEST(Globals, HeaderHeightIsFixedAtStartUp) {
 }
 
 TEST(Globals, RunTimeStateStartsAfreshAtEveryStart) {
+    using stenwald::app;
     {
-        sw::Driver driver(frame_test::settingsHooks());
+        sw::Driver driver(stenwald::appHooks());
         driver.start();
-        globals.params_["geoTurmina"].geoZwiedzajAktObiekt = 3;
-        globals.czyZwiedzajZGPS = true;
-        globals.jestMenuOpcjeDodatkowe = true;
-        globals.opcjeAktywne = false;
-        globals.imgheadframenum = 1;
+        app().geoZwiedzajAktObiekt["geoTurmina"] = 3;
+        app().czyZwiedzajZGPS = true;
+        app().jestMenuOpcjeDodatkowe = true;
+        app().opcjeAktywne = false;
+        app().imgheadframenum = 1;
+        stenwald::gps().activate();
     }
-    sw::Driver driver(frame_test::settingsHooks());
+    sw::Driver driver(stenwald::appHooks());
     driver.start();
-    EXPECT_FALSE(globals.params_["geoTurmina"].geoZwiedzajAktObiekt.has_value());
-    EXPECT_FALSE(globals.czyZwiedzajZGPS.has_value());
-    EXPECT_FALSE(globals.jestMenuOpcjeDodatkowe);
-    EXPECT_TRUE(globals.opcjeAktywne);
-    EXPECT_FALSE(globals.imgheadframenum.has_value());
+    EXPECT_TRUE(app().geoZwiedzajAktObiekt.empty());
+    EXPECT_FALSE(app().czyZwiedzajZGPS.has_value());
+    EXPECT_FALSE(app().jestMenuOpcjeDodatkowe);
+    EXPECT_TRUE(app().opcjeAktywne);
+    // The menu draws its header frame at start; it is a new draw, not the one set before.
+    EXPECT_TRUE(app().imgheadframenum.has_value());
+    EXPECT_FALSE(stenwald::gps().isActive());
+    EXPECT_FALSE(stenwald::gps().positionKnown());
 }
 
 TEST(Globals, AllPicturePathsNameEveryPicture) {

@@ -269,6 +269,7 @@ sw::TextOptions longTextOptions(const std::string& text, double y = 10) {
 class NewTextLargeTest : public testing::Test {
 protected:
     void TearDown() override { newTextLarge.destroy(); }
+    NewTextLarge newTextLarge;
 };
 
 TEST_F(NewTextLargeTest, OneObjectPerNonEmptyLineStackedByPlatformFactor) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "frame/frame_fixture.hpp"
 #include "frame/globals.hpp"
 #include "platform/controls.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "frame/globals.hpp"
 #include "support/test_app.hpp"
 

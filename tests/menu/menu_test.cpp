@@ -1,5 +1,6 @@
 // The main menu driven as a visitor would: tile taps, the side panel, the back key and both
 // orientations.
+#include "frame/app_object.hpp"
 #include "menu/menu.hpp"
 
 #include "frame/layout.hpp"
@@ -15,14 +16,14 @@ namespace {
 bool panelOpen(MenuApp& m) {
     const double W = m->stage().contentWidth();
     auto& panel = m.object("menu.panel");
-    return !stenwald::globals.opcjeAktywne && stenwald::globals.jestMenuOpcjeDodatkowe &&
+    return !stenwald::app().opcjeAktywne && stenwald::app().jestMenuOpcjeDodatkowe &&
            panel.x == W - stenwald::widthScale(&panel) / 2;
 }
 
 bool panelClosed(MenuApp& m) {
     const double W = m->stage().contentWidth();
     auto& panel = m.object("menu.panel");
-    return stenwald::globals.opcjeAktywne && !stenwald::globals.jestMenuOpcjeDodatkowe &&
+    return stenwald::app().opcjeAktywne && !stenwald::app().jestMenuOpcjeDodatkowe &&
            panel.x == W + stenwald::widthScale(&panel) / 2;
 }
 
@@ -81,11 +82,11 @@ TEST(MenuPanel, SlidesInByATenthOfTheWidthEveryTenMillisecondsOverAFadingOverlay
         EXPECT_DOUBLE_EQ(panel.x, W + pw / 2);
         m->wait(20);
         EXPECT_DOUBLE_EQ(panel.x, W + pw / 2 - 2 * 0.1 * W);
-        EXPECT_TRUE(stenwald::globals.opcjeAktywne) << "still sliding: not open yet";
+        EXPECT_TRUE(stenwald::app().opcjeAktywne) << "still sliding: not open yet";
         m->wait(80);
         EXPECT_DOUBLE_EQ(panel.x, W - pw / 2) << "clamped flush right";
-        EXPECT_FALSE(stenwald::globals.opcjeAktywne);
-        EXPECT_TRUE(stenwald::globals.jestMenuOpcjeDodatkowe);
+        EXPECT_FALSE(stenwald::app().opcjeAktywne);
+        EXPECT_TRUE(stenwald::app().jestMenuOpcjeDodatkowe);
         m->touch(0, TouchPhase::Ended, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
         auto pb = panel.contentBounds();
         EXPECT_NEAR(pb.top, 0, 1e-6);
@@ -136,7 +137,7 @@ TEST(MenuPanel, TilesDoNothingWhileThePanelSlidesInOrIsOpen) {
     MenuApp m;
     // The header button reacts to the press; the tap's 50 ms end with the panel still sliding.
     m->tapName("menu.headerButton");
-    ASSERT_TRUE(stenwald::globals.opcjeAktywne);
+    ASSERT_TRUE(stenwald::app().opcjeAktywne);
     m->tapAt(100, 380);  // on the centre's tile, under the overlay
     m->wait(100);
     EXPECT_TRUE(panelOpen(m)) << "a touch while sliding in neither closes nor navigates";
@@ -187,7 +188,7 @@ TEST(MenuPanel, RowsOpenTheirScreens) {
         m->tapName("menu.row." + std::to_string(c.row));
         m->wait(1000);
         EXPECT_EQ(m->screen(), c.screen);
-        EXPECT_TRUE(stenwald::globals.jestMenuOpcjeDodatkowe) << "the panel stays open behind";
+        EXPECT_TRUE(stenwald::app().jestMenuOpcjeDodatkowe) << "the panel stays open behind";
     }
 }
 

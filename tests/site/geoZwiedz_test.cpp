@@ -3,6 +3,7 @@
 // bridge reports at the centre.
 #include <gtest/gtest.h>
 
+#include "frame/app_object.hpp"
 #include "frame/globals.hpp"
 #include "site/gps.hpp"
 #include "site_app.hpp"
@@ -268,7 +269,7 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     EXPECT_EQ(app.openAlerts()[0].message, "Błąd lokalizacji GPS");
     EXPECT_EQ(app.openAlerts()[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(checkboxOn(app));
-    EXPECT_EQ(stenwald::globals.czyZwiedzajZGPS, false);
+    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, false);
     app.alert(1);
 
     // Halfway between points 1 and 2 (equal distances): the later point wins, at once.
@@ -276,7 +277,7 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     app.tapName("zwiedz.mode");  // the row, not the box
     EXPECT_TRUE(app.openAlerts().empty());
     EXPECT_TRUE(checkboxOn(app));
-    EXPECT_EQ(stenwald::globals.czyZwiedzajZGPS, true);
+    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, true);
     EXPECT_EQ(shownPoint(app), 2);
     EXPECT_DOUBLE_EQ(alphaOf(app, "zwiedz.left"), 0.3);
     EXPECT_DOUBLE_EQ(alphaOf(app, "zwiedz.right"), 0.3);
@@ -313,7 +314,7 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     app.back();
     app.wait(1000);
     EXPECT_FALSE(location.isActive());
-    EXPECT_FALSE(stenwald::gps.positionKnown());
+    EXPECT_FALSE(stenwald::gps().positionKnown());
 }
 
 TEST(GeoZwiedz, NearestPointIsPickedOnceASecondFromTheShowing) {
@@ -366,7 +367,7 @@ TEST(GeoZwiedz, LocationErrorAlertsAndKeepsThePosition) {
     EXPECT_EQ(app.openAlerts()[0].title, "Błąd lokalizacji GPS");
     EXPECT_EQ(app.openAlerts()[0].message, "Błąd lokalizacji GPS");
     app.alert(1);
-    EXPECT_TRUE(stenwald::gps.positionKnown());
+    EXPECT_TRUE(stenwald::gps().positionKnown());
     app.tapName("zwiedz.checkbox");
     EXPECT_TRUE(checkboxOn(app));
     EXPECT_EQ(shownPoint(app), 1);
@@ -378,7 +379,7 @@ TEST(GeoZwiedz, SimulatorNeverKnowsThePosition) {
     app.start();
     app.openTour("geoTurmina");
     app.location(50.0, 19.0);
-    EXPECT_FALSE(stenwald::gps.positionKnown());
+    EXPECT_FALSE(stenwald::gps().positionKnown());
     app.tapName("zwiedz.checkbox");
     EXPECT_FALSE(checkboxOn(app));
     EXPECT_EQ(app.frontAlertTitle(), "Błąd!");
@@ -389,7 +390,7 @@ TEST(GeoZwiedz, PositionOfAnEarlierStartIsForgotten) {
         SiteApp first;
         first.location(50.0, 19.0);
         first.openTour("geoTurmina");
-        ASSERT_TRUE(stenwald::gps.positionKnown());
+        ASSERT_TRUE(stenwald::gps().positionKnown());
     }  // ends while the explore screen is shown
     SiteApp app;
     app.openTour("geoTurmina");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
 #include "support/test_app.hpp"
@@ -23,10 +23,9 @@ struct Visit {
     sw::Json params;
 };
 
-// The screens of long texts (the learn-more page and the map's description panel) lay
-// their text out with the shared `newTextLarge` and destroy it after they are hidden, when
-// the screen that follows them has laid out its own texts already; their stand-ins do the
-// same.
+// The screens of long texts (the learn-more page and the map's description panel) lay their
+// text out and remove it after they are hidden, when the screen that follows them has laid out
+// its own texts already; their stand-ins do the same.
 class RecorderScreen : public sw::Screen {
 public:
     RecorderScreen(std::string name, std::vector<Visit>* log, bool longText)
@@ -37,12 +36,12 @@ public:
             sw::TextOptions text;
             text.text = "First paragraph.\nSecond paragraph.";
             text.width = 600;
-            stenwald::newTextLarge.create(view, text);
+            lines_.create(view, text);
         }
     }
     // Like every screen of the app, it releases the others once it is shown.
     void didHide(sw::Group&) override {
-        if (longText_) stenwald::newTextLarge.destroy();
+        if (longText_) lines_.destroy();
         sw::platform().screens->removeHidden();
     }
 
@@ -50,6 +49,7 @@ private:
     std::string name_;
     std::vector<Visit>* log_;
     bool longText_;
+    stenwald::NewTextLarge lines_;
 };
 
 inline const std::vector<std::string>& recordedScreens() {

@@ -62,7 +62,7 @@ TEST(GpsDistance, TextRoundsHalvesUpAndCarriesWholeKilometres) {
 
 TEST(GpsPlaces, TheVisitorThenTheFourSitesFromTheCatalogue) {
     site_test::SiteApp app;
-    const auto& places = gps.miejscaGPS();
+    const auto& places = stenwald::gps().miejscaGPS();
     ASSERT_EQ(places.size(), 5u);
     EXPECT_EQ(places[0].ort, "current");
     EXPECT_FALSE(places[0].known());

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 
 TestApp::TestApp(StartMode mode) : TestApp(stenwald::appHooks(), {}, mode) {}
 

@@ -13,7 +13,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "entry.hpp"
+#include "platform/entry.hpp"
 #include "platform/qt/qt_bluetooth.hpp"
 #include "platform/qt/qt_canvas.hpp"
 #include "platform/qt/qt_connectivity.hpp"

@@ -1,11 +1,25 @@
-#include "frame/app.hpp"
+#include "app/start.hpp"
 
+#include "frame/app_object.hpp"
 #include "frame/globals.hpp"
-#include "frame/layout.hpp"
+#include "gallery/screens.hpp"
+#include "info/screens.hpp"
+#include "menu/screens.hpp"
+#include "reservations/screens.hpp"
+#include "site/screens.hpp"
 
 namespace stenwald {
 
+void registerScreens(sw::ScreenManager& screens) {
+    registerMenuScreens(screens);
+    registerSiteScreens(screens);
+    registerGalleryScreens(screens);
+    registerReservationScreens(screens);
+    registerInfoScreens(screens);
+}
+
 void startApp(sw::Platform& platform) {
+    App::begin();
     registerScreens(*platform.screens);
     // The app uses the whole screen.
     platform.system->hideStatusBar();
@@ -32,10 +46,9 @@ sw::AppHooks appHooks() {
     hooks.start = startApp;
     hooks.state = appState;
     hooks.stop = [] {
-        // The list of long-text lines goes with the run (without touching the display
-        // objects: the backend tears the screens down itself). globals stays readable while
-        // the screens are released and is loaded afresh at the next start.
-        newTextLarge = NewTextLarge{};
+        // The run's state and modules go with it. globals stays readable while the backend
+        // releases the screens and is loaded afresh at the next start.
+        App::end();
     };
     return hooks;
 }

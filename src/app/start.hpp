@@ -6,13 +6,13 @@
 
 namespace stenwald {
 
-// Registers every screen with the platform's screen manager (registerScreens), then runs the
-// start-up: hide the status bar, give the controls the iOS look, loadGlobals, wczytajUstawienia,
+// Begins the run's app object (App::begin), registers every screen with the platform's screen
+// manager (registerScreens), then runs the start-up: hide the status bar, give the controls the iOS look, loadGlobals, wczytajUstawienia,
 // go to `menu` with the default transition options. Errors that no code catches are handled by
 // the event loop's guard, which every backend installs before start-up.
 void startApp(sw::Platform& platform);
 
-// Every screen of the app by name (one line per screen in app.cpp).
+// Every screen of the app by name: each subsystem registers its own.
 void registerScreens(sw::ScreenManager& screens);
 
 // The app's state for the script driver's dump: {"language", "settings": {"language",

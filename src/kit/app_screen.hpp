@@ -18,7 +18,9 @@ public:
         shown_.clear();
     }
 
-protected:
+    // The registrations below are public so that the kit's parts (the header bar) can make
+    // them for the screen that holds them; each lasts until the screen is hidden.
+
     // A tap on object runs action (and is consumed). For the shown step.
     void onTap(const std::shared_ptr<sw::DisplayObject>& object, std::function<void()> action) {
         if (!object) return;
@@ -50,6 +52,10 @@ protected:
         });
     }
 
+    // Any other registration of the shown step, detached when the screen is hidden.
+    void keepUntilHidden(sw::Connection connection) { shown_ += std::move(connection); }
+
+protected:
     sw::Connections shown_;
 };
 

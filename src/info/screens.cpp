@@ -1,0 +1,10 @@
+#include "info/screens.hpp"
+
+namespace stenwald {
+
+void registerInfoScreens(sw::ScreenManager& screens) {
+    // Each screen of this subsystem is registered here by its name (kit/nav.hpp).
+    (void)screens;
+}
+
+}  // namespace stenwald

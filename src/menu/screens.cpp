@@ -1,0 +1,15 @@
+#include "menu/screens.hpp"
+
+#include "menu/geoPrzegladarkaWWW.hpp"
+#include "menu/geoUstawienia.hpp"
+#include "menu/menu.hpp"
+
+namespace stenwald {
+
+void registerMenuScreens(sw::ScreenManager& screens) {
+    screens.registerScreen(Menu::kName, [] { return std::make_unique<Menu>(); });
+    screens.registerScreen(GeoPrzegladarkaWWW::kName, [] { return std::make_unique<GeoPrzegladarkaWWW>(); });
+    screens.registerScreen(GeoUstawienia::kName, [] { return std::make_unique<GeoUstawienia>(); });
+}
+
+}  // namespace stenwald

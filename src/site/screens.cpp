@@ -1,0 +1,14 @@
+#include "site/screens.hpp"
+
+#include "kit/nav.hpp"
+#include "site/geoObiekt.hpp"
+#include "site/geoZwiedz.hpp"
+
+namespace stenwald {
+
+void registerSiteScreens(sw::ScreenManager& screens) {
+    screens.registerScreen(nav::geoObiekt, makeGeoObiekt);
+    screens.registerScreen(nav::geoZwiedz, makeGeoZwiedz);
+}
+
+}  // namespace stenwald
