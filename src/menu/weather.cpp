@@ -8,6 +8,7 @@
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "kit/fit.hpp"
 
 namespace stenwald {
 
@@ -255,14 +256,7 @@ void Weather::display(const std::string& description, const std::string& tempera
 
     // Both texts end before the icon: squeeze their widths by one factor when they do not fit.
     const double iconLeft = icon->x - widthScale(icon.get()) / 2;
-    const double available = iconLeft - desc->x;
-    const double needed = desc->width() + temp->width();
-    desc->xScale = temp->xScale = 1;
-    if (needed > 0) {
-        const double f = available / needed;
-        if (f < 1) desc->xScale = temp->xScale = std::max(f, 0.0);
-    }
-    ustawObiektObok2(desc.get(), temp.get(), "P");
+    fitBefore(*desc, *temp, iconLeft);
     temp->x = std::max(iconLeft - widthScale(temp.get()), temp->x);
 
     if (auto* container = tile->parent()) {

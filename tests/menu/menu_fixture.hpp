@@ -18,6 +18,7 @@
 
 #include "app/start.hpp"
 #include "frame/globals.hpp"
+#include "support/recorder_screen.hpp"
 #include "support/test_app.hpp"
 
 namespace menu_test {
@@ -110,22 +111,9 @@ inline const std::string& resources() {
     return path;
 }
 
-// A screen that other parts of the app own, replaced by one that records its visits.
-struct Visit {
-    std::string screen;
-    sw::Json params;
-};
-
-class RecordingScreen : public sw::Screen {
-public:
-    RecordingScreen(std::string name, std::vector<Visit>* visits) : name_(std::move(name)), visits_(visits) {}
-    void create(sw::Group&, const sw::Params& params) override { visits_->push_back({name_, params}); }
-    void didHide(sw::Group&) override { sw::platform().screens->removeHidden(); }
-
-private:
-    std::string name_;
-    std::vector<Visit>* visits_;
-};
+// The screens that other parts of the app own are replaced by recorders of their visits.
+using test_support::RecorderScreen;
+using test_support::Visit;
 
 struct Options {
     double width = 720, height = 1280;
@@ -180,7 +168,7 @@ public:
         app->start();
         for (const char* name : {"geoObiekt", "geoPraktyczne", "geoOgrodBotaniczny", "geoCentrumRezerwacje"})
             app->platform().screens->registerScreen(name, [this, n = std::string(name)] {
-                return std::make_unique<RecordingScreen>(n, &visits);
+                return std::make_unique<RecorderScreen>(n, &visits);
             });
         app->wait(1000);
     }

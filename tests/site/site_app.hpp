@@ -14,43 +14,13 @@
 #include "app/start.hpp"
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
+#include "support/recorder_screen.hpp"
 #include "support/test_app.hpp"
 
 namespace site_test {
 
-struct Visit {
-    std::string screen;
-    sw::Json params;
-};
-
-// The screens of long texts (the learn-more page and the map's description panel) lay their
-// text out and remove it after they are hidden, when the screen that follows them has laid out
-// its own texts already; their stand-ins do the same.
-class RecorderScreen : public sw::Screen {
-public:
-    RecorderScreen(std::string name, std::vector<Visit>* log, bool longText)
-        : name_(std::move(name)), log_(log), longText_(longText) {}
-    void willShow(sw::Group& view, const sw::Params& params) override {
-        log_->push_back({name_, params});
-        if (longText_ && view.numChildren() == 0) {
-            sw::TextOptions text;
-            text.text = "First paragraph.\nSecond paragraph.";
-            text.width = 600;
-            lines_.create(view, text);
-        }
-    }
-    // Like every screen of the app, it releases the others once it is shown.
-    void didHide(sw::Group&) override {
-        if (longText_) lines_.destroy();
-        sw::platform().screens->removeHidden();
-    }
-
-private:
-    std::string name_;
-    std::vector<Visit>* log_;
-    bool longText_;
-    stenwald::NewTextLarge lines_;
-};
+using test_support::RecorderScreen;
+using test_support::Visit;
 
 inline const std::vector<std::string>& recordedScreens() {
     static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoMap", "geoObrazek",
