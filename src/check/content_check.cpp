@@ -17,6 +17,7 @@
 #include "platform/entry.hpp"
 #include "frame/globals.hpp"
 #include "gallery/galeria.hpp"
+#include "site/tour_points.hpp"
 
 namespace sw::check {
 namespace {
@@ -158,10 +159,7 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
         if (c.member(e, "nazwaZdjecia", "string", rel, where)) {
             p.picture = e["nazwaZdjecia"].get<std::string>();
             const std::string thumb = "galeria/" + p.picture;
-            std::string fullPath = thumb;
-            const std::string z = "_z.jpg";
-            if (fullPath.size() >= z.size() && fullPath.compare(fullPath.size() - z.size(), z.size(), z) == 0)
-                fullPath = fullPath.substr(0, fullPath.size() - z.size()) + ".jpg";
+            const std::string fullPath = stenwald::fullPictureOf(thumb);
             auto size = c.picture(thumb, "tour picture");
             if (fullPath != thumb) c.picture(fullPath, "full-size tour picture");
             if (size) {

@@ -20,12 +20,12 @@ std::optional<double> numberMember(const Json& object, const char* key) {
 
 std::string TourPoint::picturePath() const { return "galeria/" + nazwaZdjecia.value_or(""); }
 
-std::string TourPoint::fullPicturePath() const {
-    std::string path = picturePath();
-    const std::string thumb = "_z.jpg";
-    auto at = path.find(thumb);
-    if (at != std::string::npos) path.replace(at, thumb.size(), ".jpg");
-    return path;
+std::string TourPoint::fullPicturePath() const { return fullPictureOf(picturePath()); }
+
+std::string fullPictureOf(const std::string& thumbnail) {
+    const std::string_view suffix = "_z.jpg";
+    if (!thumbnail.ends_with(suffix)) return thumbnail;
+    return thumbnail.substr(0, thumbnail.size() - suffix.size()) + ".jpg";
 }
 
 std::optional<TourPoints> tourPointsFromJson(const Json& value) {

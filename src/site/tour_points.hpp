@@ -28,9 +28,14 @@ struct TourPoint {
     bool hasPosition() const { return pozSzerokosc.has_value() && pozDlugosc.has_value(); }
     // "galeria/" + nazwaZdjecia ("galeria/" alone when the name is absent).
     std::string picturePath() const;
-    // The full-size picture: picturePath() with "_z.jpg" replaced by ".jpg".
+    // The full-size picture: fullPictureOf(picturePath()).
     std::string fullPicturePath() const;
 };
+
+// The full-size picture of a tour point's thumbnail: a name ending in "_z.jpg" with ".jpg" in
+// its place; any other name is its own full-size picture. The tour reader and the content
+// checker both take this rule.
+std::string fullPictureOf(const std::string& thumbnail);
 
 using TourPoints = std::vector<TourPoint>;
 

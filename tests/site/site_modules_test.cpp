@@ -111,6 +111,9 @@ TEST(TourPoints, TypedMembersAndWrongTypesAbsent) {
     }
     // A picture name without "_z.jpg" is its own full-size picture.
     EXPECT_EQ((*points)[3].fullPicturePath(), "galeria/plain.jpg");
+    // Only a trailing "_z.jpg" names a thumbnail (the rule the content checker takes too).
+    EXPECT_EQ(stenwald::fullPictureOf("galeria/a_z.jpg_z.jpg"), "galeria/a_z.jpg.jpg");
+    EXPECT_EQ(stenwald::fullPictureOf("galeria/a_z.jpg.bak"), "galeria/a_z.jpg.bak");
 
     for (const char* notAnArray : {"{}", "null", "3", "\"[]\""})
         EXPECT_FALSE(tourPointsFromJson(Json::parse(notAnArray))) << notAnArray;
