@@ -1,0 +1,4 @@
+// The app has no Qt.
+#include <QString>
+
+int layerRuleProbe() { return 0; }

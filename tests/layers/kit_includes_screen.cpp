@@ -1,0 +1,4 @@
+// The kit sits below the screens.
+#include "menu/menu.hpp"
+
+int layerRuleProbe() { return 0; }

@@ -1,0 +1,4 @@
+// The platform layer sees no app header.
+#include "frame/globals.hpp"
+
+int layerRuleProbe() { return 0; }

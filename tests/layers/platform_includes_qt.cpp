@@ -1,0 +1,4 @@
+// The platform layer has no Qt.
+#include <QString>
+
+int layerRuleProbe() { return 0; }

@@ -1,0 +1,4 @@
+// The screens have no Qt.
+#include <QImage>
+
+int layerRuleProbe() { return 0; }
