@@ -138,34 +138,37 @@ std::string zwrocFont(const std::string& name) {
     return "";
 }
 
-TextPtr newText_1(const std::optional<std::string>& text, double size, const std::string& style) {
+namespace {
+
+// The options both text factories make their texts with: the font of the style, off-screen.
+sw::TextOptions factoryOptions(const std::optional<std::string>& text, double size, const std::string& style) {
     sw::TextOptions options;
     options.text = text.value_or("");
     options.x = -999;
     options.y = -999;
     options.font = fontForStyle(style);
     options.fontSize = size;
-    TextPtr t = sw::Text::createEmbossed(options);
+    return options;
+}
+
+TextPtr parked(TextPtr t) {
     t->x = -999;
     t->y = -999;
     t->fill = kTextGrey;
+    return t;
+}
+
+}  // namespace
+
+TextPtr newText_1(const std::optional<std::string>& text, double size, const std::string& style) {
+    TextPtr t = parked(sw::Text::createEmbossed(factoryOptions(text, size, style)));
     t->highlight = sw::Color{0.2, 0.2, 0.2};
     t->shadow = sw::Color{1, 1, 1};
     return t;
 }
 
 TextPtr newText_2(const std::optional<std::string>& text, double size, const std::string& style) {
-    sw::TextOptions options;
-    options.text = text.value_or("");
-    options.x = -999;
-    options.y = -999;
-    options.font = fontForStyle(style);
-    options.fontSize = size;
-    TextPtr t = sw::Text::create(options);
-    t->x = -999;
-    t->y = -999;
-    t->fill = kTextGrey;
-    return t;
+    return parked(sw::Text::create(factoryOptions(text, size, style)));
 }
 
 sw::ImagePtr parkedImage(const std::string& path, const std::string& name) {
