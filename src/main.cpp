@@ -5,8 +5,10 @@
 //   stenwald --script FILE [--config KEY=VALUE]    run a script on the headless backend
 //   stenwald --tour DIR                             render every screen into DIR
 //   stenwald --check-content [DIR]                  check the shipped content (default: assets)
+//   stenwald --walk-report SITE TRACK [--svg FILE]  replay a recorded walk through a site
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +17,7 @@
 
 #include "platform/entry.hpp"
 #include "app/start.hpp"
+#include "check/walk_report.hpp"
 
 namespace {
 
@@ -73,6 +76,14 @@ int main(int argc, char** argv) {
         std::string dir = STENWALD_ASSETS_DIR;
         if (auto d = value("--check-content"); d && d->rfind("--", 0) != 0) dir = *d;
         return sw::runContentCheck(dir);
+    }
+    if (has("--walk-report")) {
+        useOffscreen();
+        QApplication app(argc, argv);
+        std::vector<std::string> rest;
+        for (auto it = std::find(args.begin(), args.end(), "--walk-report") + 1; it != args.end(); ++it)
+            rest.push_back(*it);
+        return sw::check::runWalkReport(rest, STENWALD_ASSETS_DIR);
     }
     if (!hasDisplay()) {
         std::cout << "No display found: rendering the screen tour into stenwald-tour/ instead "

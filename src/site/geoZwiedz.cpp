@@ -357,19 +357,7 @@ void GeoZwiedz::pickNearest() {
         return;
     }
     if (!gps().positionKnown()) return;
-    const Place visitor = gps().visitor();
-    double best = 999999;
-    std::optional<int> bestPoint;
-    for (int i = 0; i < pointCount(); ++i) {
-        const TourPoint& p = points_[i];
-        // A point without a position is nowhere, not 0 m away.
-        if (!p.hasPosition()) continue;
-        const double d = Gps::distance(visitor, Place("", p.pozSzerokosc, p.pozDlugosc));
-        if (d <= best) {
-            best = d;
-            bestPoint = i + 1;
-        }
-    }
+    const auto bestPoint = najblizszyPunktGPS(points_, gps().visitor());
     if (bestPoint && bestPoint != n && mode()) makeCurrent(*bestPoint);
 }
 

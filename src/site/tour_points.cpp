@@ -55,4 +55,21 @@ std::optional<TourPoints> wczytajPunkty(const std::string& path) {
     return tourPointsFromJson(*value);
 }
 
+std::optional<int> najblizszyPunktGPS(const TourPoints& points, const Place& visitor) {
+    if (!visitor.known()) return std::nullopt;
+    double best = kNearestPointCutOff;
+    std::optional<int> bestPoint;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TourPoint& p = points[i];
+        // A point without a position is nowhere, not 0 m away.
+        if (!p.hasPosition()) continue;
+        const double d = Gps::distance(visitor, Place("", p.pozSzerokosc, p.pozDlugosc));
+        if (d <= best) {
+            best = d;
+            bestPoint = static_cast<int>(i) + 1;
+        }
+    }
+    return bestPoint;
+}
+
 }  // namespace stenwald

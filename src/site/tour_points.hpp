@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/globals.hpp"
+#include "site/gps.hpp"
 
 namespace stenwald {
 
@@ -45,5 +46,13 @@ std::optional<TourPoints> tourPointsFromJson(const Json& value);
 // Reads the tour-point file at path (relative to the resources) with pobierzPlik; absent when
 // the file is missing, unreadable, not JSON, or not an array.
 std::optional<TourPoints> wczytajPunkty(const std::string& path);
+
+// The tour point nearest to the visitor at a reserve (from 1): the best distance starts at
+// 999999 m (the cut-off: a visitor farther from every point gets none); each point with a
+// position in file order becomes the best when its great-circle distance is at most the best
+// so far, so on equal distances the later point wins. Absent when none is within the cut-off
+// or the visitor's position is unknown.
+inline constexpr double kNearestPointCutOff = 999999;
+std::optional<int> najblizszyPunktGPS(const TourPoints& points, const Place& visitor);
 
 }  // namespace stenwald
