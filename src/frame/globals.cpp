@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json_limits.hpp"
+
 namespace stenwald {
 
 Globals globals;
@@ -166,10 +168,11 @@ std::optional<Json> pobierzUstawienia() {
     std::optional<std::string> content = files.read(sw::Folder::Documents, globals.nazwaPlikuUstawien);
     if (!content) content = files.read(sw::Folder::Resources, globals.nazwaPlikuUstawien);
     if (!content) content = kDefaultSettingsText;
-    Json record = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
-    // Empty or damaged content, or JSON that is not a record (an array, a number): absent.
-    if (!record.is_object()) return std::nullopt;
-    return sanitizedSettings(std::move(record));
+    // Empty or damaged content, content nested deeper than the JSON depth limit, or JSON that
+    // is not a record (an array, a number): absent.
+    std::optional<Json> record = sw::parseJson(*content);
+    if (!record || !record->is_object()) return std::nullopt;
+    return sanitizedSettings(std::move(*record));
 }
 
 void wczytajUstawienia() {
@@ -217,9 +220,7 @@ std::optional<Json> pobierzPlik(const std::string& path) {
     }
     const std::optional<std::string> content = p().files->read(sw::Folder::Resources, name);
     if (!content) return std::nullopt;
-    Json value = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return sw::parseJson(*content);
 }
 
 bool doesFileExist(const std::string& name, sw::Folder folder) {

@@ -4,6 +4,7 @@
 
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
@@ -36,7 +37,8 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
                           std::optional<std::pair<Millis, std::string>> animation) {
     // A settings file that exists but cannot be decoded gives no record: start from the default
     // text's, so that the visitor's choice is what gets written.
-    Json r = (record && record->is_object()) ? *record : Json::parse(kDefaultSettingsText);
+    Json r = (record && record->is_object()) ? *record
+                                             : sw::parseJson(kDefaultSettingsText).value_or(Json::object());
     r["language"] = language;
     if (animation) {
         r["AnimationTime"] = animation->first;

@@ -8,16 +8,13 @@
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
 namespace {
 
-std::optional<Json> decode(const std::string& text) {
-    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
+std::optional<Json> decode(const std::string& text) { return sw::parseJson(text); }
 
 // dt is a number of seconds; some replies carry it as a text. Only values that a whole number
 // of seconds can hold count: converting any other would be undefined.

@@ -188,7 +188,11 @@ TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
         std::optional<std::string> file;
     } cases[] = {{"no file", std::nullopt},
                  {"a damaged file", std::string("{\"language\":")},
-                 {"an empty file", std::string()}};
+                 {"an empty file", std::string()},
+                 // Valid, but an extra member nested deeper than the JSON depth limit (5000
+                 // levels overflowed the stack when the record was copied for saving).
+                 {"a file nested too deeply", R"({"language":"pl","AnimationTime":400,"x":)" +
+                                                  std::string(5000, '[') + std::string(5000, ']') + "}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Options o;

@@ -183,6 +183,16 @@ TEST(MenuWeather, AnUndecodableCacheIsReportedAndDeleted) {
         refreshByTap(m);
         EXPECT_EQ(m->headless().http().log.size(), 1u);
     }
+    // A usable reply but for a member nested past the JSON depth limit: undecodable as well.
+    {
+        MenuApp m = app();
+        std::string deep = weatherReply(MenuApp::kNow, 9, "mgła", "09d");
+        deep.insert(deep.size() - 1, R"(,"x":)" + std::string(100000, '[') + std::string(100000, ']'));
+        m->put("pogoda_pl.txt", deep);
+        m.start();
+        EXPECT_EQ(m.text("weather.description").text(), kFailure);
+        EXPECT_FALSE(m->document("pogoda_pl.txt"));
+    }
 }
 
 TEST(MenuWeather, AReplyThatIsNotJsonIsCachedAndRequestsNoIcon) {
