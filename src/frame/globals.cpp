@@ -1,5 +1,6 @@
 #include "frame/globals.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,12 @@ namespace {
 // The duration of a transition through the record efekt2 when a settings file named an effect
 // but no time: the same 400 ms as the zoom and flip choices of the settings screen.
 constexpr Millis kTimeWhenMissing = 400;
+
+// The longest transition that a settings file can ask for. The settings screen offers 0 and
+// 400 ms; a file holding a day (or the clock's largest value) would leave every start on a
+// black screen for that long, with no way to reach the settings and repair it. Times read
+// from a file are clamped into 0..kMaxAnimationTime, so 0 and 400 stay exact.
+constexpr Millis kMaxAnimationTime = 5000;
 
 sw::Platform& p() { return sw::platform(); }
 
@@ -59,19 +66,16 @@ std::map<std::string, SiteRecord> siteCatalogue() {
     return m;
 }
 
-// A settings member that is a whole number of milliseconds, or nothing for any other value
-// (text, fractions too large for the clock, booleans).
+// A settings member that is a number of milliseconds, rounded to a whole one and clamped into
+// 0..kMaxAnimationTime, or nothing for any other value (text, booleans, NaN).
 std::optional<Millis> millisOf(const Json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Millis>::max()))
-            return std::nullopt;
-        return value.get<Millis>();
-    }
+    if (value.is_number_unsigned())
+        return std::min<std::uint64_t>(value.get<std::uint64_t>(), kMaxAnimationTime);
+    if (value.is_number_integer()) return std::clamp<Millis>(value.get<Millis>(), 0, kMaxAnimationTime);
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e15) return std::nullopt;
-        return static_cast<Millis>(std::llround(d));
+        if (std::isnan(d)) return std::nullopt;
+        return static_cast<Millis>(std::llround(std::clamp(d, 0.0, double(kMaxAnimationTime))));
     }
     return std::nullopt;
 }
