@@ -9,13 +9,13 @@ function(stenwald_glob var)
 endfunction()
 
 # stenwald_add_test(NAME SOURCES ... LIBS ... LABELS ...): one GoogleTest executable whose
-# tests are registered with CTest one by one.
+# tests are registered with CTest one by one; each also holds the tests' sanitizer settings.
 function(stenwald_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     return()
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/sanitizer_options.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -18,6 +18,7 @@
 #include "frame/globals.hpp"
 #include "gallery/galeria.hpp"
 #include "site/tour_points.hpp"
+#include "platform/json_limits.hpp"
 
 namespace sw::check {
 namespace {
@@ -81,8 +82,8 @@ public:
         }
         std::stringstream buffer;
         buffer << in.rdbuf();
-        json j = json::parse(buffer.str(), nullptr, false);
-        if (j.is_discarded()) {
+        std::optional<json> j = sw::parseJson(buffer.str());
+        if (!j) {
             fault(rel, "does not parse as JSON");
             return std::nullopt;
         }

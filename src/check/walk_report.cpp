@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "frame/sites.hpp"
+#include "platform/json_limits.hpp"
 #include "site/bluetooth.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
@@ -158,7 +159,7 @@ std::vector<TrackSample> readGpx(const std::string& text) {
 }
 
 std::optional<std::vector<TrackSample>> readBeaconTrace(const std::string& text, std::string& error) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = sw::parseJson(text).value_or(nullptr);
     if (!json.is_array()) {
         error = "a beacon trace is a JSON array of {\"t\": seconds, \"report\": ...}";
         return std::nullopt;
@@ -241,7 +242,7 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
         return std::nullopt;
     }
     const fs::path file = fs::path(dir) / site->punktyOpisy;
-    auto points = stenwald::tourPointsFromJson(nlohmann::json::parse(readFile(file), nullptr, false));
+    auto points = stenwald::tourPointsFromJson(sw::parseJson(readFile(file)).value_or(nullptr));
     if (!points || points->empty()) {
         error = "no tour points in " + file.string();
         return std::nullopt;
@@ -353,7 +354,7 @@ std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
     const QSize size = QImageReader(QString::fromStdString(mapFile.string())).size();
     const double w = size.isValid() ? size.width() : 1000, h = size.isValid() ? size.height() : 1000;
     auto points = stenwald::tourPointsFromJson(
-        nlohmann::json::parse(readFile(fs::path(dir) / site->punktyOpisy), nullptr, false));
+        sw::parseJson(readFile(fs::path(dir) / site->punktyOpisy)).value_or(nullptr));
     // Map pixels of a position: the picture spans the bounds linearly in degrees.
     auto pixel = [&](double lat, double lon) -> std::optional<std::pair<double, double>> {
         if (!site->graniceGPS) return std::nullopt;

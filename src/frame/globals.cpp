@@ -1,7 +1,10 @@
 #include "frame/globals.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
@@ -13,21 +16,24 @@ namespace {
 // but no time: the same 400 ms as the zoom and flip choices of the settings screen.
 constexpr Millis kTimeWhenMissing = 400;
 
+// The longest transition that a settings file can ask for. The settings screen offers 0 and
+// 400 ms; a file holding a day (or the clock's largest value) would leave every start on a
+// black screen for that long, with no way to reach the settings and repair it. Times read
+// from a file are clamped into 0..kMaxAnimationTime, so 0 and 400 stay exact.
+constexpr Millis kMaxAnimationTime = 5000;
+
 sw::Platform& p() { return sw::platform(); }
 
-// A settings member that is a whole number of milliseconds, or nothing for any other value
-// (text, fractions too large for the clock, booleans).
+// A settings member that is a number of milliseconds, rounded to a whole one and clamped into
+// 0..kMaxAnimationTime, or nothing for any other value (text, booleans, NaN).
 std::optional<Millis> millisOf(const Json& value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<Millis>::max()))
-            return std::nullopt;
-        return value.get<Millis>();
-    }
+    if (value.is_number_unsigned())
+        return std::min<std::uint64_t>(value.get<std::uint64_t>(), kMaxAnimationTime);
+    if (value.is_number_integer()) return std::clamp<Millis>(value.get<Millis>(), 0, kMaxAnimationTime);
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e15) return std::nullopt;
-        return static_cast<Millis>(std::llround(d));
+        if (std::isnan(d)) return std::nullopt;
+        return static_cast<Millis>(std::llround(std::clamp(d, 0.0, double(kMaxAnimationTime))));
     }
     return std::nullopt;
 }
@@ -118,10 +124,11 @@ std::optional<Json> pobierzUstawienia() {
     std::optional<std::string> content = files.read(sw::Folder::Documents, globals.nazwaPlikuUstawien);
     if (!content) content = files.read(sw::Folder::Resources, globals.nazwaPlikuUstawien);
     if (!content) content = kDefaultSettingsText;
-    Json record = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
-    // Empty or damaged content, or JSON that is not a record (an array, a number): absent.
-    if (!record.is_object()) return std::nullopt;
-    return sanitizedSettings(std::move(record));
+    // Empty or damaged content, content nested deeper than the JSON depth limit, or JSON that
+    // is not a record (an array, a number): absent.
+    std::optional<Json> record = sw::parseJson(*content);
+    if (!record || !record->is_object()) return std::nullopt;
+    return sanitizedSettings(std::move(*record));
 }
 
 void wczytajUstawienia() {
@@ -169,9 +176,7 @@ std::optional<Json> pobierzPlik(const std::string& path) {
     }
     const std::optional<std::string> content = p().files->read(sw::Folder::Resources, name);
     if (!content) return std::nullopt;
-    Json value = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    return sw::parseJson(*content);
 }
 
 bool doesFileExist(const std::string& name, sw::Folder folder) {

@@ -5,6 +5,7 @@
 #include "frame/translations.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
@@ -35,7 +36,8 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
                           std::optional<std::pair<Millis, std::string>> animation) {
     // A settings file that exists but cannot be decoded gives no record: start from the default
     // text's, so that the visitor's choice is what gets written.
-    Json r = (record && record->is_object()) ? *record : Json::parse(kDefaultSettingsText);
+    Json r = (record && record->is_object()) ? *record
+                                             : sw::parseJson(kDefaultSettingsText).value_or(Json::object());
     r["language"] = language;
     if (animation) {
         r["AnimationTime"] = animation->first;

@@ -9,15 +9,22 @@
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
 namespace {
 
-std::optional<Json> decode(const std::string& text) {
-    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+std::optional<Json> decode(const std::string& text) { return sw::parseJson(text); }
+
+// The icon file comes from the network. Scaled to the tile's height, a picture of another
+// shape (a 60000 x 1 strip) would cover the box and squeeze both texts to nothing, and a huge
+// one would be decoded whole before it is scaled down; such a picture is not an icon.
+bool isIconShaped(const sw::Image& icon) {
+    const double w = icon.width(), h = icon.height();
+    if (!(w > 0 && h > 0)) return false;
+    return w <= Weather::kMaxIconAspect * h && h <= Weather::kMaxIconAspect * w &&
+           w * h <= Weather::kMaxIconPixels;
 }
 
 // dt is a number of seconds; some replies carry it as a text. Only values that a whole number
@@ -247,7 +254,7 @@ void Weather::display(const std::string& description, const std::string& tempera
             icon = sw::Image::create(iconFile, sw::Folder::Documents);
         if (!icon || !icon->isLoaded()) icon = sw::Image::create(iconFile, sw::Folder::Resources);
     }
-    if (!icon || !icon->isLoaded()) icon = sw::Image::create(globals.negativeicon);
+    if (!icon || !isIconShaped(*icon)) icon = sw::Image::create(globals.negativeicon);
     icon->name = "weather.icon";
     if (icon->height() > 0) ustawSkale(icon.get(), 0.85 * tile->height() / icon->height());
     ustawNaObiekcie(tile.get(), icon.get(), 0.38, 0);

@@ -15,7 +15,9 @@
 // Safe forms. The API key comes from the settings and is never written to the console; the
 // icon code comes from the network and must match [0-9A-Za-z]{1,8} before it names a file or
 // a URL path (anything else: the failure icon, no request); a reply that the HTTP service
-// failed (network error, time-out, over its size limit) counts as no network.
+// failed (network error, time-out, over its size limit) counts as no network; an icon file
+// that is not icon-shaped (sides beyond 2 : 1, or over 1024 x 1024 pixels) shows the failure
+// icon.
 
 #include <optional>
 #include <string>
@@ -31,6 +33,12 @@ public:
     static constexpr const char* kFailureText = "The requested URL could not be retrieved";
     // A reply older than this (now - dt, in seconds) is requested anew.
     static constexpr std::int64_t kMaxAgeSeconds = 1800;
+    // An icon file whose sides differ by more than this factor, or with more pixels than
+    // this, is shown as the failure icon (the service's icons are square, 50 x 50 to
+    // 200 x 200; at 2 : 1 an icon scaled to the tile's height still leaves the texts half the
+    // box).
+    static constexpr double kMaxIconAspect = 2;
+    static constexpr double kMaxIconPixels = 1024.0 * 1024.0;
 
     ~Weather();
 

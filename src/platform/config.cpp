@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <charconv>
 
+#include "platform/json_limits.hpp"
+
 extern char** environ;
 
 namespace sw {
@@ -32,10 +34,11 @@ Config::Config() {
 }
 
 bool Config::loadJson(const std::string& text) {
-    Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return false;
+    // Nested deeper than the JSON depth limit counts as not JSON: flatten() recurses per level.
+    const std::optional<Json> parsed = parseJson(text);
+    if (!parsed || !parsed->is_object()) return false;
     std::map<std::string, std::string> merged = values_;
-    flatten(parsed, "", merged);
+    flatten(*parsed, "", merged);
     values_ = std::move(merged);
     return true;
 }

@@ -87,7 +87,7 @@ void Timer::resume() {
     if (it == impl.paused.end()) return;
     TimerPtr self = std::move(it->second);
     impl.paused.erase(it);
-    due_ = loop_->now() + remainingWhenPaused_;
+    due_ = addMillis(loop_->now(), remainingWhenPaused_);
     loop_->schedule(self);
 }
 
@@ -151,7 +151,7 @@ TimerPtr EventLoop::addTimer(Millis periodMs, int iterations, std::function<void
     timer->onTick_ = std::move(onTick);
     timer->hasOwner_ = hasControlBlock(owner);
     timer->owner_ = std::move(owner);
-    timer->due_ = now_ + timer->period_;
+    timer->due_ = addMillis(now_, timer->period_);
     schedule(timer);
     return timer;
 }
@@ -167,7 +167,7 @@ TweenPtr EventLoop::tween(Millis duration, Easing easing, std::function<void(dou
     tw->hasOwner_ = hasControlBlock(owner);
     tw->owner_ = std::move(owner);
     impl_->tweens.push_back(tw);
-    impl_->push(tw->start_ + tw->duration_, TweenEnd{tw});
+    impl_->push(addMillis(tw->start_, tw->duration_), TweenEnd{tw});
     return tw;
 }
 
@@ -201,7 +201,7 @@ void EventLoop::cancelTransitions(const DisplayObject* object) {
 void EventLoop::post(std::function<void()> task) { impl_->push(now_, Task(std::move(task))); }
 
 void EventLoop::postDelayed(Millis delayMs, std::function<void()> task) {
-    impl_->push(now_ + std::max<Millis>(0, delayMs), Task(std::move(task)));
+    impl_->push(addMillis(now_, std::max<Millis>(0, delayMs)), Task(std::move(task)));
 }
 
 bool EventLoop::runGuarded(const std::function<void()>& fn) {
@@ -260,8 +260,10 @@ void EventLoop::advanceTo(Millis t) {
                 });
             } else {
                 // A repeating timer of period 0 would never let time move on: 1 ms at least.
-                timer->due_ = due + std::max<Millis>(1, timer->period_);
-                schedule(timer);
+                timer->due_ = addMillis(due, std::max<Millis>(1, timer->period_));
+                // At the end of the clock there is no later tick: rescheduling at the same time
+                // would never let this advance end.
+                if (timer->due_ > due) schedule(timer);
                 auto fn = timer->onTick_;  // the tick may cancel the timer and drop the original
                 runGuarded([&] {
                     if (fn) fn(*timer);

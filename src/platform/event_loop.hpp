@@ -18,11 +18,22 @@
 // ("Error: " + what) and goes on with the next unit: this is the app's handler for errors
 // that no code catches.
 
+#include <limits>
 #include <optional>
 
 #include "platform/types.hpp"
 
 namespace sw {
+
+// a + b, held at the clock's limits instead of overflowing. Every sum of a time and a duration
+// on the loop goes through it, so that a duration from outside (a settings file, a script) can
+// at worst put a unit of work so far ahead that it never falls due.
+constexpr Millis addMillis(Millis a, Millis b) {
+    constexpr Millis kMax = std::numeric_limits<Millis>::max(), kMin = std::numeric_limits<Millis>::min();
+    if (b > 0 && a > kMax - b) return kMax;
+    if (b < 0 && a < kMin - b) return kMin;
+    return a + b;
+}
 
 class DisplayObject;
 
@@ -126,7 +137,7 @@ public:
 
     // Runs everything due up to t (t >= now), then steps the tweens; now() == t afterwards.
     void advanceTo(Millis t);
-    void advanceBy(Millis dt) { advanceTo(now_ + dt); }
+    void advanceBy(Millis dt) { advanceTo(addMillis(now_, dt)); }
     // Runs what is due at the current time (posted tasks and zero-delay work).
     void runDue() { advanceTo(now_); }
     // Due time of the earliest scheduled unit, if any (active tweens count as due now).

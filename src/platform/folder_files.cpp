@@ -1,5 +1,9 @@
 #include "platform/folder_files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +11,34 @@
 namespace sw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Creates path as a new file and writes content into it. The file must not exist and is never
+// reached through a link (O_EXCL | O_NOFOLLOW): a link planted at the temporary name cannot
+// make the write land outside the folder. False, with nothing left behind, on any failure.
+bool writeNewFile(const std::string& path, const std::string& content) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* data = content.data();
+    std::size_t left = content.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else {
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+}  // namespace
 
 FolderFiles::FolderFiles(std::string resourcesDir, std::string documentsDir)
     : resources_(std::move(resourcesDir)) {
@@ -56,16 +88,11 @@ bool FolderFiles::write(const std::string& documentPath, const std::string& cont
     fs::create_directories(fs::path(full).parent_path(), ec);
     if (fs::is_directory(full, ec)) return false;
     const std::string temporary = full + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << content;
-        if (!out.flush()) {
-            out.close();
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
+    // What stands at the temporary name (left by a write that was cut off, or a link planted
+    // there) is removed, never followed: removing a link removes the link itself.
+    fs::remove(temporary, ec);
+    if (!writeNewFile(temporary, content)) return false;
+    // A link at the target itself is replaced, not followed: rename acts on the name.
     fs::rename(temporary, full, ec);
     if (ec) {
         fs::remove(temporary, ec);

@@ -1,6 +1,7 @@
 #include "site/bluetooth.hpp"
 
 #include "frame/translations.hpp"
+#include "platform/json_limits.hpp"
 
 namespace stenwald {
 
@@ -10,11 +11,12 @@ BluetoothReading decodeBluetoothReport(const std::optional<std::string>& text) {
         reading.message = tr("BladBleDostepna");
         return reading;
     }
-    Json value = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded() || value.is_null()) {
+    std::optional<Json> decoded = sw::parseJson(*text);
+    if (!decoded || decoded->is_null()) {
         reading.message = tr("BladBleDostepna");
         return reading;
     }
+    Json value = std::move(*decoded);
     if (value.is_number()) {
         const double n = value.get<double>();
         const char* key = n == 0   ? "BladBleDostepna"

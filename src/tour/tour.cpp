@@ -19,6 +19,7 @@
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/json_limits.hpp"
 #include "platform/qt/qt_graphics.hpp"
 #include "platform/qt/qt_native.hpp"
 
@@ -65,8 +66,8 @@ std::string htmlEscape(const std::string& s) {
 Json sitePoints(const std::string& resources, const std::string& siteKey) {
     const auto it = stenwald::globals.params_.find(siteKey);
     if (it == stenwald::globals.params_.end()) return Json::array();
-    Json points = Json::parse(readFile(fs::path(resources) / it->second.punktyOpisy), nullptr, false);
-    return points.is_array() ? points : Json::array();
+    const std::optional<Json> points = parseJson(readFile(fs::path(resources) / it->second.punktyOpisy));
+    return points && points->is_array() ? *points : Json::array();
 }
 
 // A canned weather reply observed ten minutes before the tour's date.
@@ -200,7 +201,7 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
         if (!scene.params.empty()) {
             TransitionOptions go;
             go.time = 0;
-            go.params = Json::parse(scene.params);
+            go.params = parseJson(scene.params).value_or(Json::object());
             driver.platform().screens->gotoScreen(scene.screen, go);
             driver.wait(1200);
         }

@@ -23,6 +23,9 @@ struct ContentFolder {
         dir.write("praktyczne/zlyPl.json", "{\"lang\":");
         dir.write("praktyczne/zlyPl_en.json", R"({"lang":"en"})");
         dir.write("praktyczne/pusty.json", "");
+        // Valid JSON nested past the depth limit: as undecodable as damaged text.
+        dir.write("praktyczne/gleboki.json",
+                  R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
     }
     TempDir dir;
 };
@@ -64,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PlikCase{"pl", "praktyczne/zlyPl.json", std::nullopt},  // no fallback to English
                     PlikCase{"en", "praktyczne/zlyPl.json", R"({"lang":"en"})"},
                     PlikCase{"en", "praktyczne/pusty.json", std::nullopt},
+                    PlikCase{"pl", "praktyczne/gleboki.json", std::nullopt},
                     PlikCase{"en", "praktyczne/brak.json", std::nullopt},
                     PlikCase{"pl", "../poza.json", std::nullopt}));
 

@@ -25,6 +25,13 @@ struct SettingsCase {
     sw::Millis transitionTime;  // of the default transition options
 };
 
+// A valid English record with an extra member whose value is nested levels deep (the record
+// itself is one level more).
+std::string withDeepMember(std::size_t levels) {
+    return R"({"language":"en","AnimationTime":0,"extra":)" + std::string(levels, '[') +
+           std::string(levels, ']') + "}";
+}
+
 const SettingsCase kSettingsCases[] = {
     {"missing_file_gives_default_text", std::nullopt, true, "pl", 400, "zoomInOutFade", "zoomInOutFade", 400,
      400},
@@ -47,6 +54,28 @@ const SettingsCase kSettingsCases[] = {
      "zoomInOutFade", "zoomInOutFade", 400, 400},
     {"effect_without_time", R"({"AnimationType":"flipFadeOutIn"})", true, "pl", 0, "flipFadeOutIn",
      "flipFadeOutIn", std::nullopt, 0},
+    // Times are clamped into 0..5000 ms: a day (or the clock's end) would keep every start on a
+    // black screen, out of reach of the settings.
+    {"a_day_is_held_at_five_seconds", R"({"AnimationTime":86400000})", true, "pl", 5000, "zoomInOutFade",
+     "zoomInOutFade", 5000, 5000},
+    {"largest_signed_time", R"({"AnimationTime":9223372036854775807,"AnimationType":"flipFadeOutIn"})", true,
+     "pl", 5000, "flipFadeOutIn", "flipFadeOutIn", 5000, 5000},
+    {"largest_unsigned_time", R"({"AnimationTime":18446744073709551615})", true, "pl", 5000, "zoomInOutFade",
+     "zoomInOutFade", 5000, 5000},
+    {"huge_fraction", R"({"AnimationTime":1e300})", true, "pl", 5000, "zoomInOutFade", "zoomInOutFade", 5000,
+     5000},
+    {"limit_itself", R"({"AnimationTime":5000})", true, "pl", 5000, "zoomInOutFade", "zoomInOutFade", 5000,
+     5000},
+    {"negative_time_is_zero", R"({"AnimationTime":-400})", true, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0,
+     0},
+    {"smallest_time_is_zero", R"({"AnimationTime":-9223372036854775808})", true, "pl", 0, "zoomInOutFade",
+     "zoomInOutFade", 0, 0},
+    {"fraction_is_rounded", R"({"AnimationTime":399.6})", true, "pl", 400, "zoomInOutFade", "zoomInOutFade",
+     400, 400},
+    // Nesting: at the JSON depth limit the record is read; deeper it cannot be decoded.
+    {"nested_at_the_limit", withDeepMember(63), true, "en", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
+    {"nested_past_the_limit", withDeepMember(64), false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
+    {"nested_100000_levels", withDeepMember(100000), false, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
@@ -113,6 +142,20 @@ TEST(SettingsFile, ResourceCopyIsReadWhenTheDocumentsHoldNone) {
         EXPECT_EQ(globals.language, "pl");
         EXPECT_EQ(globals.AnimationTime, 400);
     }
+}
+
+// The resource copy goes through the same decoding: nested too deeply, it cannot be decoded.
+TEST(SettingsFile, DeeplyNestedResourceCopyIsUndecodable) {
+    TempDir resources;
+    resources.write("ustawienia.json", withDeepMember(100000));
+    sw::DriverOptions options;
+    options.resourcesDir = resources.str();
+    sw::Driver driver(frame_test::settingsHooks(), options);
+    driver.start();
+    EXPECT_FALSE(stenwald::pobierzUstawienia().has_value());
+    EXPECT_EQ(globals.language, "pl");
+    EXPECT_EQ(globals.AnimationTime, 0);
+    EXPECT_EQ(driver.dump()["settings"]["language"], "pl");
 }
 
 TEST(SettingsFile, SavedRecordIsReadBackAndReplacesTheWholeFile) {

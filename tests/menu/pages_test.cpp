@@ -188,7 +188,11 @@ TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
         std::optional<std::string> file;
     } cases[] = {{"no file", std::nullopt},
                  {"a damaged file", std::string("{\"language\":")},
-                 {"an empty file", std::string()}};
+                 {"an empty file", std::string()},
+                 // Valid, but an extra member nested deeper than the JSON depth limit (5000
+                 // levels overflowed the stack when the record was copied for saving).
+                 {"a file nested too deeply", R"({"language":"pl","AnimationTime":400,"x":)" +
+                                                  std::string(5000, '[') + std::string(5000, ']') + "}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Options o;
@@ -201,6 +205,35 @@ TEST(MenuSettings, WithNoRecordToChangeSaveStartsFromTheDefaultText) {
         EXPECT_EQ(settingsFile(m),
                   (Json{{"language", "en"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}));
         m->wait(1000);
+        EXPECT_EQ(m->screen(), "menu");
+    }
+}
+
+// A transition time from the file as long as a day is held at 5 s: the start still ends on the
+// menu, the settings can be reached, and the visitor's Save repairs the file.
+TEST(MenuSettings, ADayLongTransitionIsHeldAtFiveSecondsAndCanBeRepaired) {
+    for (const char* time : {"86400000", "9223372036854775807"}) {
+        SCOPED_TRACE(time);
+        MenuApp m(notStarted(withSettings(std::string(R"({"language":"pl","AnimationTime":)") + time +
+                                          R"(,"AnimationType":"zoomInOutFade"})")));
+        m.start();  // 1 s
+        EXPECT_TRUE(m->platform().screens->inTransition());
+        m->wait(3999);
+        EXPECT_TRUE(m->platform().screens->inTransition());
+        m->wait(2);
+        EXPECT_FALSE(m->platform().screens->inTransition());
+        EXPECT_EQ(m->screen(), "menu");
+        m->tapName("menu.headerButton");
+        m->wait(100);
+        m->tapName("menu.row.5");
+        m->wait(5001);
+        ASSERT_EQ(m->screen(), "geoUstawienia");
+        EXPECT_TRUE(isOn(m, "zoom"));
+        m->tapName("settings.radio.off");
+        m->tapName("settings.save");
+        EXPECT_EQ(settingsFile(m),
+                  (Json{{"language", "pl"}, {"AnimationTime", 0}, {"AnimationType", "zoomInOutFade"}}));
+        m->wait(1);
         EXPECT_EQ(m->screen(), "menu");
     }
 }

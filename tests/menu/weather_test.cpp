@@ -3,6 +3,7 @@
 // failure.
 #include "menu/weather.hpp"
 
+#include <QBuffer>
 #include <filesystem>
 
 #include "frame/layout.hpp"
@@ -17,6 +18,17 @@ constexpr const char* kFailure = "The requested URL could not be retrieved";
 constexpr const char* kNoNetworkPl = "Brak połączenia z internetem";
 
 std::string iconPng() { return iconBytes(); }
+
+// A PNG of any size, as a hostile icon service could send it.
+std::string pngOf(int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(QColor(0, 120, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
 
 std::string weatherPrefix() { return std::string(kApiBase) + "/data/2.5/weather"; }
 std::string iconPrefix(const std::string& code) { return std::string(kIconBase) + "/img/w/" + code + ".png"; }
@@ -183,6 +195,16 @@ TEST(MenuWeather, AnUndecodableCacheIsReportedAndDeleted) {
         refreshByTap(m);
         EXPECT_EQ(m->headless().http().log.size(), 1u);
     }
+    // A usable reply but for a member nested past the JSON depth limit: undecodable as well.
+    {
+        MenuApp m = app();
+        std::string deep = weatherReply(MenuApp::kNow, 9, "mgła", "09d");
+        deep.insert(deep.size() - 1, R"(,"x":)" + std::string(100000, '[') + std::string(100000, ']'));
+        m->put("pogoda_pl.txt", deep);
+        m.start();
+        EXPECT_EQ(m.text("weather.description").text(), kFailure);
+        EXPECT_FALSE(m->document("pogoda_pl.txt"));
+    }
 }
 
 TEST(MenuWeather, AReplyThatIsNotJsonIsCachedAndRequestsNoIcon) {
@@ -266,6 +288,36 @@ TEST(MenuWeather, AnIconCodeThatCouldNameAnotherFileIsNeverUsed) {
         const std::filesystem::path docs = m.documentsDir();
         EXPECT_FALSE(std::filesystem::exists(docs / ".." / ".." / "x.png"));
         EXPECT_FALSE(std::filesystem::exists(docs.parent_path() / "x.png"));
+    }
+}
+
+// An icon file that is not shaped like an icon would, scaled to the tile's height, cover the
+// box and squeeze both texts to nothing: sides beyond 2 : 1, or over 1024 x 1024 pixels, give
+// the failure icon, and the texts keep the left half of the tile.
+TEST(MenuWeather, AnIconThatIsNotIconShapedGivesTheFailureIcon) {
+    const struct {
+        int w, h;
+        bool used;
+    } cases[] = {
+        {60000, 1, false},   {1, 60000, false}, {201, 100, false}, {100, 201, false},
+        {1100, 1000, false}, {200, 100, true},  {100, 200, true},  {1000, 1000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        MenuApp m = app();
+        m->http(weatherPrefix(), 200, weatherReply(MenuApp::kNow, 12, "słonecznie", "01d"));
+        m->http(iconPrefix("01d"), 200, pngOf(c.w, c.h));
+        m.start();
+        ASSERT_EQ(m->headless().http().log.size(), 2u);
+        ASSERT_NE(icon(m), nullptr);
+        EXPECT_EQ(icon(m)->path(), c.used ? "01d.png" : "obrazki/negativeicon.png");
+        auto tile = m.object("tile.pogoda").contentBounds();
+        auto ib = icon(m)->contentBounds();
+        EXPECT_NEAR(ib.bottom - ib.top, 0.85 * kTileH, 1e-6);
+        EXPECT_GE(ib.left, (tile.left + tile.right) / 2);
+        EXPECT_EQ(m.text("weather.description").text(), "słonecznie");
+        EXPECT_DOUBLE_EQ(m.text("weather.description").xScale, 1.0);
+        EXPECT_EQ(m.text("weather.temperature").text(), "12°C");
     }
 }
 

@@ -51,6 +51,25 @@ TEST(Config, RejectsWhatIsNotAnObject) {
     }
 }
 
+// flatten() and dump() recurse per level: a file nested deeper than the JSON depth limit is
+// refused as not JSON before either runs, and one at the limit is read as usual.
+TEST(Config, NestingIsLimited) {
+    const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+    for (const std::string& text :
+         {R"({"weather":{"apiKey":"x","deep":)" + deep + "}}", std::string(100000, '{')}) {
+        Config c;
+        c.set("weather.apiKey", "kept");
+        EXPECT_FALSE(c.loadJson(text));
+        EXPECT_EQ(c.get("weather.apiKey"), "kept");
+    }
+    std::string atLimit = R"("v")", key = "a";
+    for (int i = 0; i < 64; ++i) atLimit = R"({"a":)" + atLimit + "}";
+    for (int i = 1; i < 64; ++i) key += ".a";
+    Config c;
+    ASSERT_TRUE(c.loadJson(atLimit));
+    EXPECT_EQ(c.get(key), "v");
+}
+
 TEST(Config, NumbersThatDoNotParseFallBack) {
     Config c;
     c.set("connectivity.port", "eighty");

@@ -268,6 +268,24 @@ TEST(Driver, DumpNeverShowsTheWeatherKey) {
     const std::string text = demo.app.dump().dump();
     EXPECT_EQ(text.find("0123abcd0123abcd0123abcd0123abcd"), std::string::npos);
     EXPECT_NE(text.find("http://demo.test/data?lat=1&APPID=*****"), std::string::npos);
+
+    // A key changed after a request was sent with it: both the earlier key, which the logged
+    // request carries, and the new one stay hidden.
+    demo.app.runScript("config weather.apiKey ffff0000ffff0000ffff0000ffff0000\n");
+    request.url = "http://demo.test/data?lat=1&APPID=ffff0000ffff0000ffff0000ffff0000";
+    demo.app.platform().http->request(request, [](const HttpResponse&) {});
+    demo.app.runScript("config weather.apiKey 9999aaaa9999aaaa9999aaaa9999aaaa\nwait 0\n");
+    demo.app.platform().console->print(
+        "now ffff0000ffff0000ffff0000ffff0000 and 9999aaaa9999aaaa9999aaaa9999aaaa");
+    const Json dump = demo.app.dump();
+    const std::string again = dump.dump();
+    for (const char* key : {"0123abcd0123abcd0123abcd0123abcd", "ffff0000ffff0000ffff0000ffff0000",
+                            "9999aaaa9999aaaa9999aaaa9999aaaa"})
+        EXPECT_EQ(again.find(key), std::string::npos) << key;
+    ASSERT_EQ(dump["log"]["http"].size(), 2u);
+    EXPECT_EQ(dump["log"]["http"][0]["url"], "http://demo.test/data?lat=1&APPID=*****");
+    EXPECT_EQ(dump["log"]["http"][1]["url"], "http://demo.test/data?lat=1&APPID=*****");
+    EXPECT_EQ(dump["log"]["console"].back(), "now ***** and *****");
 }
 
 TEST(Driver, BackKeyAlertsAndPictureTap) {

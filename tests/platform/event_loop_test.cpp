@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/display.hpp"
@@ -178,6 +179,47 @@ TEST_F(LoopFixture, NextDueSkipsPausedAndCancelledTimers) {
     loop.advanceBy(10);
     a->resume();
     EXPECT_EQ(loop.nextDue(), std::optional<Millis>(60));
+}
+
+// Durations from outside (a settings file, a script) can be as long as the clock allows: every
+// sum of a time and a duration is held at the clock's end instead of overflowing, what falls
+// due there runs once, and a repeating timer there does not keep the advance from ending.
+TEST_F(LoopFixture, DurationsUpToTheClocksLimitNeverOverflow) {
+    constexpr Millis kMax = std::numeric_limits<Millis>::max();
+    EXPECT_EQ(addMillis(kMax - 5, 10), kMax);
+    EXPECT_EQ(addMillis(std::numeric_limits<Millis>::min() + 5, -10), std::numeric_limits<Millis>::min());
+    EXPECT_EQ(addMillis(1000, -400), 600);
+
+    loop.advanceTo(1000);
+    double eased = -1;
+    bool tweenDone = false, taskRan = false;
+    int ticks = 0, pausedTicks = 0;
+    loop.tween(
+        kMax, Easing::Linear, [&](double e) { eased = e; }, [&] { tweenDone = true; });
+    loop.postDelayed(kMax, [&] { taskRan = true; });
+    loop.addTimer(kMax - 10, 0, [&](Timer&) { ++ticks; });
+    auto paused = loop.addTimer(kMax - 1, 0, [&](Timer&) { ++pausedTicks; });
+    loop.advanceTo(2000);
+    paused->pause();
+    loop.advanceTo(3000);
+    paused->resume();  // 3000 + what remained: past the clock's end
+    EXPECT_EQ(paused->remaining(), kMax - 3000);
+
+    loop.advanceBy(kMax / 2);
+    EXPECT_FALSE(tweenDone);
+    EXPECT_FALSE(taskRan);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_GE(eased, 0.0);
+    EXPECT_LT(eased, 1.0);
+
+    loop.advanceBy(kMax);  // held at the end of the clock
+    EXPECT_EQ(loop.now(), kMax);
+    EXPECT_TRUE(tweenDone);
+    EXPECT_TRUE(taskRan);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(pausedTicks, 1);
+    EXPECT_EQ(eased, 1.0);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

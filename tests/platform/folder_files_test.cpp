@@ -56,5 +56,27 @@ TEST(FolderFiles, RefusesPathsOutsideItsFolders) {
     EXPECT_EQ(std::ifstream(dir.path / "secret.txt").get(), 'o');
 }
 
+// Links planted in the documents folder, at the temporary name of a write or at the target
+// itself, are never followed: the file outside keeps its content, and the document is written.
+TEST(FolderFiles, WritesNeverFollowLinksOutOfTheFolder) {
+    const char* const cases[] = {"pogoda_pl.txt.part", "03d.png.part", "pogoda_pl.txt", "03d.png"};
+    for (const char* planted : cases) {
+        SCOPED_TRACE(planted);
+        TempDir dir;
+        const fs::path outside = dir.path / "outside.txt";
+        std::ofstream(outside) << "outside";
+        FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
+        fs::create_symlink(outside, dir.path / "docs" / planted);
+
+        const std::string target = std::string(planted).substr(0, std::string(planted).find(".part"));
+        ASSERT_TRUE(files.write(target, "written"));
+        EXPECT_EQ(files.read(Folder::Documents, target), "written");
+        EXPECT_FALSE(fs::is_symlink(dir.path / "docs" / target));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "docs" / (target + ".part"))));
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    }
+}
+
 }  // namespace
 }  // namespace sw

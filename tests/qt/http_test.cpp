@@ -141,6 +141,26 @@ TEST_F(HttpTest, FailedOrRefusedDownloadKeepsTheEarlierFile) {
     }
 }
 
+// Links planted in the documents folder, at the icon's name or at a temporary name beside it,
+// are never followed: the download lands in the folder and the file outside is untouched.
+TEST_F(HttpTest, DownloadNeverFollowsALinkOutOfTheFolder) {
+    namespace fs = std::filesystem;
+    const fs::path outside = dir.path().toStdString() + "/outside.txt";
+    std::ofstream(outside) << "outside";
+    const fs::path docs = files.folderPath(sw::Folder::Documents);
+    for (const char* planted : {"03d.png", "03d.png.part"}) fs::create_symlink(outside, docs / planted);
+    LoopbackHttpServer server([](const RecordedRequest&) { return swtest::replyOf(200, "PNG BYTES"); });
+    sw::HttpRequest req;
+    req.url = server.url("/img/w/03d.png");
+    req.saveToDocument = "03d.png";
+    auto reply = send(req);
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->isError) << reply->errorMessage;
+    EXPECT_EQ(readFile(outside.string()), "outside");
+    EXPECT_FALSE(fs::is_symlink(docs / "03d.png"));
+    EXPECT_EQ(readFile(docPath("03d.png")), "PNG BYTES");
+}
+
 TEST_F(HttpTest, UnsafeDocumentPathIsRefused) {
     LoopbackHttpServer server([](const RecordedRequest&) { return swtest::replyOf(200, "x"); });
     sw::HttpRequest req;

@@ -140,6 +140,9 @@ TEST(BluetoothReport, DecodedIntoResultOrMessage) {
         {R"([{"nazwaPunktu":"B1"}])", "en", Json::parse(R"([{"nazwaPunktu":"B1"}])"), std::nullopt},
         {"[]", "pl", Json::array(), std::nullopt},
         {"3", "pl", Json(3), std::nullopt},  // any other value counts as a device list
+        // Nested past the JSON depth limit: not decodable, like garbage.
+        {"[" + std::string(100000, '[') + R"({"nazwaPunktu":"B1"})" + std::string(100000, ']') + "]", "en",
+         std::nullopt, "Device not supported Bluetooth v 4.0!"},
     };
     for (const auto& c : cases) {
         globals.language = c.language;

@@ -1,5 +1,6 @@
 #include "platform/headless/driver.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -384,15 +385,19 @@ Json Driver::dump() const {
     log["facebook"] = std::move(facebook);
     Json http = Json::array();
     // The weather key travels in the request's query; the dump is printed, so it shows the
-    // request with every secret setting's value hidden.
-    auto hideSecrets = [&h](std::string text) {
-        for (const auto& key : h.config().keys()) {
-            if (!Config::isSecret(key)) continue;
-            const std::string value = h.config().get(key);
-            if (value.empty()) continue;
+    // requests with every secret value hidden: the current ones and every one that a request
+    // carried (a key changed since then is still a key). Longer values first, so that a value
+    // that contains another is hidden whole.
+    std::vector<std::string> secrets(h.http().secretsSent.begin(), h.http().secretsSent.end());
+    for (const auto& key : h.config().keys())
+        if (Config::isSecret(key))
+            if (std::string value = h.config().get(key); !value.empty()) secrets.push_back(std::move(value));
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    auto hideSecrets = [&secrets](std::string text) {
+        for (const auto& value : secrets)
             for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 5))
                 text.replace(at, value.size(), "*****");
-        }
         return text;
     };
     for (auto& r : h.http().log) http.push_back({{"method", r.method}, {"url", hideSecrets(r.url)}});

@@ -270,6 +270,11 @@ void HeadlessLocation::reportError(const std::string& message, int code) {
 int HeadlessHttp::request(const HttpRequest& request, std::function<void(const HttpResponse&)> onReply) {
     const int id = nextId_++;
     log.push_back(request);
+    if (secretsOf_)
+        for (const auto& key : secretsOf_->keys())
+            if (Config::isSecret(key))
+                if (std::string value = secretsOf_->get(key); !value.empty())
+                    secretsSent.insert(std::move(value));
     const Rule* rule = nullptr;
     std::size_t best = 0;
     for (auto& [prefix, r] : rules_) {
@@ -372,6 +377,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
     location_ = std::make_unique<HeadlessLocation>(*loop_, *clock_);
     bridge_ = std::make_unique<HeadlessBridge>();
     http_ = std::make_unique<HeadlessHttp>(*loop_, *files_);
+    http_->watchSecrets(config_.get());
     connectivity_ = std::make_unique<HeadlessConnectivity>(*loop_);
     QtGraphics::loadFonts(fontsDir);
     graphics_ = std::make_unique<QtGraphics>(*files_);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "platform/folder_files.hpp"
 #include "platform/platform.hpp"
@@ -244,7 +245,14 @@ public:
     void fail(const std::string& prefix);
     std::vector<HttpRequest> log;
 
+    // With settings to watch, every request records the values that the secret settings
+    // (Config::isSecret) had when it was sent, so that whoever prints the log can hide each
+    // of them even after the setting has changed.
+    void watchSecrets(const Config* config) { secretsOf_ = config; }
+    std::set<std::string> secretsSent;
+
 private:
+    const Config* secretsOf_ = nullptr;
     struct Rule {
         bool fails = false;
         int status = 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_http.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -161,6 +162,11 @@ int QtHttp::request(const HttpRequest& request, std::function<void(const HttpRes
         if (path.empty()) return fail("Refused document path: " + request.saveToDocument);
         const QString qpath = QString::fromStdString(path);
         QDir().mkpath(QFileInfo(qpath).absolutePath());
+        // QSaveFile writes through a link at its name to the link's target, which may lie
+        // outside the folder. The download replaces a link instead (as the documents' own
+        // writes do); its temporary file is a new one of a unique name (O_EXCL).
+        if (QFileInfo(qpath).isSymLink() && !QFile::remove(qpath))
+            return fail("Could not write the downloaded file");
         t.file = std::make_unique<QSaveFile>(qpath);
         if (!t.file->open(QIODevice::WriteOnly)) return fail("Could not write the downloaded file");
     }
