@@ -2,6 +2,7 @@
 
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
+#include "frame/service_settings.hpp"
 
 namespace stenwald {
 
@@ -31,6 +32,7 @@ sw::AppHooks appHooks() {
     sw::AppHooks hooks;
     hooks.start = startApp;
     hooks.state = appState;
+    hooks.settings = serviceSettings();
     hooks.stop = [] {
         // The list of long-text lines goes with the run (without touching the display
         // objects: the backend tears the screens down itself). globals stays readable while

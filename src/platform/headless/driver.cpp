@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/headless/headless_platform.hpp"
@@ -122,6 +123,10 @@ struct Driver::Impl {
     DriverOptions options;
     std::unique_ptr<HeadlessPlatform> headless;
     bool started = false;
+    std::map<std::string, std::string> configured;  // config() values, in force over any file
+    std::set<int> touchesDown;                      // touch ids the stage has seen begin
+
+    bool alertOpen() const { return !headless->alerts().open().empty(); }
 
     void requireStarted(const char* command) const {
         if (!started)
@@ -147,6 +152,7 @@ Driver::Driver(AppHooks hooks, DriverOptions options) : impl_(std::make_unique<I
     h.documentsDir = options.documentsDir;
     h.width = options.width;
     h.height = options.height;
+    h.settings = impl_->hooks.settings;
     impl_->headless = std::make_unique<HeadlessPlatform>(h);
     setPlatform(&impl_->headless->platform());
 }
@@ -192,6 +198,16 @@ void Driver::setDocuments(const std::string& dir) {
     impl_->headless->setDocumentsDir(std::filesystem::absolute(dir).string());
 }
 
+void Driver::setResources(const std::string& dir) {
+    if (impl_->started) throw DriverError("resources: only before start");
+    if (dir.empty()) throw DriverError("resources: a folder is needed");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw DriverError("resources: no such folder '" + dir + "'");
+    auto& h = *impl_->headless;
+    h.setResourcesDir(std::filesystem::absolute(dir).string());
+    for (const auto& [key, value] : impl_->configured) h.config().set(key, value);
+}
+
 void Driver::put(const std::string& documentPath, const std::string& text) {
     if (!isSafeRelativePath(documentPath)) throw DriverError("put: unsafe path '" + documentPath + "'");
     if (!impl_->headless->files().write(documentPath, text))
@@ -212,6 +228,7 @@ void Driver::rm(const std::string& documentPath) {
 
 void Driver::config(const std::string& key, const std::string& value) {
     if (key.empty()) throw DriverError("config: a key is needed");
+    impl_->configured[key] = value;
     impl_->headless->config().set(key, value);
 }
 
@@ -261,6 +278,16 @@ void Driver::tapAt(double x, double y) {
 
 void Driver::touch(int id, TouchPhase phase, double x, double y) {
     impl_->requireStarted("touch");
+    auto& down = impl_->touchesDown;
+    if (impl_->alertOpen()) {
+        // The alert holds the screen: a touch that was down when it opened is cancelled
+        // (once), any other touch goes nowhere.
+        if (down.erase(id) > 0) impl_->stage().touch(id, TouchPhase::Cancelled, x, y);
+        impl_->runDue();
+        return;
+    }
+    if (phase == TouchPhase::Began) down.insert(id);
+    else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down.erase(id);
     impl_->stage().touch(id, phase, x, y);
     impl_->runDue();
 }
@@ -283,6 +310,7 @@ void Driver::drag(double x1, double y1, double x2, double y2, Millis ms) {
 
 void Driver::back() {
     impl_->requireStarted("back");
+    if (impl_->alertOpen()) return;  // the alert holds the screen
     impl_->stage().key(KeyEvent{"back", KeyEvent::Phase::Down});
     impl_->runDue();
     impl_->stage().key(KeyEvent{"back", KeyEvent::Phase::Up});
@@ -327,6 +355,14 @@ void Driver::alert(int button) {
     impl_->runDue();
 }
 
+void Driver::facebook(const std::string& outcome) {
+    static const std::map<std::string, std::string> phases = {
+        {"ok", "login"}, {"cancel", "loginCancelled"}, {"fail", "loginFailed"}};
+    auto it = phases.find(outcome);
+    if (it == phases.end()) throw DriverError("facebook: expected ok, cancel or fail, got '" + outcome + "'");
+    impl_->headless->facebook().nextLoginAnswer = it->second;
+}
+
 void Driver::type(const std::string& selector, const std::string& text) {
     std::string name = selector.rfind("name:", 0) == 0 ? selector.substr(5) : selector;
     for (auto& input : impl_->headless->textInputs().live()) {
@@ -360,6 +396,8 @@ Json Driver::dump() const {
                        {"AnimationTime", settings.value("AnimationTime", Json())},
                        {"AnimationType", settings.value("AnimationType", Json())}};
     out["time"] = h.loop().now();
+    out["exit"] = h.system().exitRequests > 0;
+    out["webViews"] = h.webView().live().size();
 
     Json alerts = Json::array();
     for (auto& a : h.alerts().open())
@@ -387,7 +425,7 @@ Json Driver::dump() const {
     // request with every secret setting's value hidden.
     auto hideSecrets = [&h](std::string text) {
         for (const auto& key : h.config().keys()) {
-            if (!Config::isSecret(key)) continue;
+            if (!h.config().isSecret(key)) continue;
             const std::string value = h.config().get(key);
             if (value.empty()) continue;
             for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + 5))
@@ -514,6 +552,8 @@ void Driver::runCommand(const std::string& rawLine) {
             setNow(fixed(1)[0]);
         } else if (command == "documents") {
             setDocuments(free(1)[0]);
+        } else if (command == "resources") {
+            setResources(free(1)[0]);
         } else if (command == "put") {
             auto a = free(2, true);
             if (a[1].size() > 1 && a[1][0] == '@')
@@ -578,6 +618,8 @@ void Driver::runCommand(const std::string& rawLine) {
             online(parseYesNo(fixed(1)[0]));
         } else if (command == "alert") {
             alert(parseInt(fixed(1)[0], "button"));
+        } else if (command == "facebook") {
+            facebook(fixed(1)[0]);
         } else if (command == "type") {
             auto a = free(2, true);
             type(a[0], a[1]);
