@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth libxtst6 x11-utils
   python3-pil python3-numpy
+  locales
 )
 
 missing=()
@@ -20,15 +21,28 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing Debian packages. Run this once, then run the command again:"
+    echo "  sudo apt-get install ${missing[*]}"
+    exit 1
+  fi
+fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-  echo "Missing Debian packages. Run this once, then run the command again:"
-  echo "  sudo apt-get install ${missing[*]}"
-  exit 1
+# The tests also run number parsing and formatting under a Polish locale (a decimal comma):
+# pl_PL.UTF-8 must be generated.
+if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Generating the locale pl_PL.UTF-8"
+    localedef -i pl_PL -c -f UTF-8 -A /usr/share/locale/locale.alias pl_PL.UTF-8
+  else
+    echo "The locale pl_PL.UTF-8 is missing. Run this once, then run the command again:"
+    echo "  sudo localedef -i pl_PL -c -f UTF-8 pl_PL.UTF-8"
+    exit 1
+  fi
 fi

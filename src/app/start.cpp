@@ -7,6 +7,7 @@
 #include "menu/screens.hpp"
 #include "reservations/screens.hpp"
 #include "site/screens.hpp"
+#include "frame/service_settings.hpp"
 
 namespace stenwald {
 
@@ -45,6 +46,7 @@ sw::AppHooks appHooks() {
     sw::AppHooks hooks;
     hooks.start = startApp;
     hooks.state = appState;
+    hooks.settings = serviceSettings();
     hooks.stop = [] {
         // The run's state and modules go with it. globals stays readable while the backend
         // releases the screens and is loaded afresh at the next start.

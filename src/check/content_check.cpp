@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,11 +34,11 @@ struct Size2 {
 
 std::string sizeText(Size2 s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
+// Ten significant digits with a decimal point, whatever the process's locale.
 std::string numberText(double v) {
-    std::ostringstream out;
-    out.precision(10);
-    out << v;
-    return out.str();
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 10);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 class Checker {

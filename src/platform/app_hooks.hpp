@@ -1,6 +1,8 @@
 #pragma once
-// What a backend needs of the app: its start-up, and its state for the script driver's dump.
+// What a backend needs of the app: its start-up, its state for the script driver's dump and
+// its service settings.
 
+#include "platform/config.hpp"
 #include "platform/platform.hpp"
 
 namespace sw {
@@ -12,6 +14,9 @@ struct AppHooks {
     std::function<Json()> state;
     // Optional: tears the app's modules down at the end of a run.
     std::function<void()> stop;
+    // The service settings that the app reads: keys, defaults and which are secret. The
+    // backend builds its Config from them before the settings file and the environment.
+    std::vector<Setting> settings;
 };
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "platform/config.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <charconv>
@@ -26,11 +27,9 @@ void flatten(const Json& value, const std::string& prefix, std::map<std::string,
 
 }  // namespace
 
-Config::Config() {
-    values_["weather.apiBase"] = "https://api.openweathermap.org";
-    values_["weather.iconBase"] = "https://openweathermap.org";
-    values_["connectivity.port"] = "80";
-    values_["connectivity.timeoutSeconds"] = "10";
+Config::Config(std::vector<Setting> known) : known_(std::move(known)) {
+    for (const auto& setting : known_)
+        if (setting.defaultValue) values_[setting.key] = *setting.defaultValue;
 }
 
 bool Config::loadJson(const std::string& text) {
@@ -53,12 +52,8 @@ void Config::applyEnvironment(const std::vector<std::string>& environment) {
     // Environment names lose the case and the dots of a key, so a variable is matched
     // against the known keys (the defaults and what the file gave) and the keys that the
     // app reads.
-    static const char* const knownKeys[] = {
-        "weather.apiBase", "weather.iconBase", "weather.apiKey", "weather.latitude", "weather.longitude",
-        "facebook.appId", "park.webSite", "reservations.email", "connectivity.host", "connectivity.port",
-        "connectivity.timeoutSeconds"};
     std::map<std::string, std::string> byEnvName;
-    for (const char* k : knownKeys) byEnvName[environmentName(k)] = k;
+    for (const auto& setting : known_) byEnvName[environmentName(setting.key)] = setting.key;
     for (const auto& [k, v] : values_) byEnvName[environmentName(k)] = k;
 
     for (const auto& entry : environment) {
@@ -115,6 +110,8 @@ std::vector<std::string> Config::keys() const {
     return out;
 }
 
-bool Config::isSecret(const std::string& key) { return key == "weather.apiKey"; }
+bool Config::isSecret(const std::string& key) const {
+    return std::any_of(known_.begin(), known_.end(), [&](const Setting& s) { return s.secret && s.key == key; });
+}
 
 }  // namespace sw

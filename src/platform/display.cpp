@@ -107,13 +107,6 @@ DisplayObject::Matrix DisplayObject::Matrix::inverted() const {
 // ---------------------------------------------------------------------------------------
 // DisplayObject
 
-struct DisplayObject::ListenerSlot {
-    std::uint64_t id = 0;
-    bool alive = true;
-    TouchListener touch;
-    TapListener tap;
-};
-
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::removeSelf() {
@@ -178,62 +171,28 @@ bool DisplayObject::isHitTestable() const {
     return true;
 }
 
-Connection DisplayObject::addListener(TouchListener touch, TapListener tap) {
-    auto slot = std::make_shared<ListenerSlot>();
-    slot->id = nextListenerId_++;
-    slot->touch = std::move(touch);
-    slot->tap = std::move(tap);
-    std::erase_if(listeners_, [](const auto& s) { return !s->alive; });
-    listeners_.push_back(slot);
-    return Connection([weak = std::weak_ptr<ListenerSlot>(slot)] {
-        if (auto s = weak.lock()) {
-            s->alive = false;
-            s->touch = nullptr;
-            s->tap = nullptr;
-        }
-    });
-}
-
 Connection DisplayObject::addTouchListener(TouchListener listener) {
-    return addListener(std::move(listener), nullptr);
+    return touchListeners_.connect(std::move(listener));
 }
 
-Connection DisplayObject::addTapListener(TapListener listener) {
-    return addListener(nullptr, std::move(listener));
-}
+Connection DisplayObject::addTapListener(TapListener listener) { return tapListeners_.connect(std::move(listener)); }
 
-bool DisplayObject::hasTouchListeners() const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [](const auto& s) { return s->alive && s->touch; });
-}
+bool DisplayObject::hasTouchListeners() const { return !touchListeners_.empty(); }
 
-bool DisplayObject::hasTapListeners() const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [](const auto& s) { return s->alive && s->tap; });
-}
+bool DisplayObject::hasTapListeners() const { return !tapListeners_.empty(); }
 
 bool DisplayObject::notifyTouch(TouchEvent event) {
-    // Keeps the object alive while its own listeners run (one may remove it), and works on a
-    // copy of the list so that listeners added now are called from the next event on.
+    // Keeps the object alive while its own listeners run (one may remove it); listeners
+    // added now are called from the next event on.
     auto keep = weak_from_this().lock();
     event.target = this;
-    const auto slots = listeners_;
-    for (const auto& s : slots) {
-        if (!s->alive || !s->touch) continue;
-        auto fn = s->touch;  // the listener may disconnect itself while it runs
-        if (fn(event)) return true;
-    }
-    return false;
+    return touchListeners_.notifyUntilConsumed(NotifyOrder::OldestFirst, event);
 }
 
 bool DisplayObject::notifyTap(TapEvent event) {
     auto keep = weak_from_this().lock();
     event.target = this;
-    const auto slots = listeners_;
-    for (const auto& s : slots) {
-        if (!s->alive || !s->tap) continue;
-        auto fn = s->tap;
-        if (fn(event)) return true;
-    }
-    return false;
+    return tapListeners_.notifyUntilConsumed(NotifyOrder::OldestFirst, event);
 }
 
 void DisplayObject::describe(Json&) const {}

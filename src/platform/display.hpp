@@ -23,6 +23,7 @@
 
 #include <optional>
 
+#include "platform/signal.hpp"
 #include "platform/types.hpp"
 
 namespace sw {
@@ -137,11 +138,9 @@ protected:
 
 private:
     friend class Group;
-    struct ListenerSlot;
-    Connection addListener(TouchListener touch, TapListener tap);
     Group* parent_ = nullptr;
-    std::vector<std::shared_ptr<ListenerSlot>> listeners_;
-    std::uint64_t nextListenerId_ = 1;
+    Signal<bool(const TouchEvent&)> touchListeners_;
+    Signal<bool(const TapEvent&)> tapListeners_;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

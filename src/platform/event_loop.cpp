@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <variant>
 
 #include "platform/display.hpp"
@@ -227,8 +228,10 @@ bool ownerGone(bool hasOwner, const std::weak_ptr<void>& owner) { return hasOwne
 }  // namespace
 
 void EventLoop::advanceTo(Millis t) {
-    // Units that advance the loop themselves (a nested advance) would break the order.
-    if (impl_->advancing) return;
+    // A unit that advanced the loop itself (a nested advance) would run later units inside
+    // it, out of order: it is a programming error, reported through the unit's guard.
+    if (impl_->advancing)
+        throw std::logic_error("EventLoop::advanceTo called from inside a unit of work (a nested advance)");
     impl_->advancing = true;
     struct Reset {
         bool& flag;

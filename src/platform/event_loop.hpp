@@ -136,6 +136,7 @@ public:
     void setErrorSink(std::function<void(const std::string&)> sink);
 
     // Runs everything due up to t (t >= now), then steps the tweens; now() == t afterwards.
+    // Throws std::logic_error when called from inside a unit of work (a nested advance).
     void advanceTo(Millis t);
     void advanceBy(Millis dt) { advanceTo(addMillis(now_, dt)); }
     // Runs what is due at the current time (posted tasks and zero-delay work).

@@ -51,6 +51,8 @@ void FolderFiles::setDocumentsDir(std::string dir) {
     if (!documents_.empty()) fs::create_directories(documents_, ec);
 }
 
+void FolderFiles::setResourcesDir(std::string dir) { resources_ = std::move(dir); }
+
 std::string FolderFiles::folderPath(Folder folder) const {
     return folder == Folder::Resources ? resources_ : documents_;
 }

@@ -20,6 +20,7 @@ public:
     std::string folderPath(Folder folder) const override;
 
     void setDocumentsDir(std::string dir);
+    void setResourcesDir(std::string dir);
 
 private:
     std::string resources_, documents_;

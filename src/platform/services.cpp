@@ -19,6 +19,8 @@ bool isSafeRelativePath(const std::string& path) {
     return true;
 }
 
+std::string urlWithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
 namespace {
 
 class StandardRandom : public Random {

@@ -134,6 +134,10 @@ struct HttpRequest {
     Millis timeoutMs = 30000;    // transfer (inactivity) time-out
 };
 
+// The URL without its query and fragment: what messages may show of a request (a service
+// key travels in the query, and messages get logged).
+std::string urlWithoutQuery(const std::string& url);
+
 struct HttpResponse {
     bool isError = false;        // failed at network level (no reply, time-out, too large)
     int status = 0;

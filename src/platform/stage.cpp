@@ -59,17 +59,8 @@ struct Stage::Impl {
     std::map<int, TouchState> touches;
     std::map<int, std::weak_ptr<DisplayObject>> focus;
 
-    template <class Fn>
-    struct Slot {
-        std::uint64_t id;
-        bool alive = true;
-        Fn fn;
-    };
-    using KeySlot = Slot<std::function<bool(const KeyEvent&)>>;
-    using OrientationSlot = Slot<std::function<void(const OrientationEvent&)>>;
-    std::vector<std::shared_ptr<KeySlot>> keys;
-    std::vector<std::shared_ptr<OrientationSlot>> orientation;
-    std::uint64_t nextId = 1;
+    Signal<bool(const KeyEvent&)> keys;
+    Signal<void(const OrientationEvent&)> orientation;
 };
 
 Stage::Stage(EventLoop& loop, double width, double height)
@@ -106,27 +97,11 @@ void Stage::suppressTap(int touchId) {
 }
 
 Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
-    auto slot = std::make_shared<Impl::KeySlot>(Impl::KeySlot{impl_->nextId++, true, std::move(listener)});
-    std::erase_if(impl_->keys, [](const auto& s) { return !s->alive; });
-    impl_->keys.push_back(slot);
-    return Connection([weak = std::weak_ptr<Impl::KeySlot>(slot)] {
-        if (auto s = weak.lock()) {
-            s->alive = false;
-            s->fn = nullptr;
-        }
-    });
+    return impl_->keys.connect(std::move(listener));
 }
 
 Connection Stage::addOrientationListener(std::function<void(const OrientationEvent&)> listener) {
-    auto slot = std::make_shared<Impl::OrientationSlot>(Impl::OrientationSlot{impl_->nextId++, true, std::move(listener)});
-    std::erase_if(impl_->orientation, [](const auto& s) { return !s->alive; });
-    impl_->orientation.push_back(slot);
-    return Connection([weak = std::weak_ptr<Impl::OrientationSlot>(slot)] {
-        if (auto s = weak.lock()) {
-            s->alive = false;
-            s->fn = nullptr;
-        }
-    });
+    return impl_->orientation.connect(std::move(listener));
 }
 
 DisplayObject* Stage::objectAt(double x, double y, const std::function<bool(DisplayObject&)>& pred) const {
@@ -269,15 +244,7 @@ bool Stage::key(const KeyEvent& event) {
     bool consumed = false;
     loop_.runGuarded([&] {
         if (inputBlocked_) return;
-        const auto slots = impl_->keys;
-        for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
-            if (!(*it)->alive || !(*it)->fn) continue;
-            auto fn = (*it)->fn;
-            if (fn(event)) {
-                consumed = true;
-                return;
-            }
-        }
+        consumed = impl_->keys.notifyUntilConsumed(NotifyOrder::NewestFirst, event);
     });
     return consumed;
 }
@@ -288,12 +255,7 @@ void Stage::resize(double width, double height) {
         width_ = width;
         height_ = height;
         OrientationEvent event{height >= width ? "portrait" : "landscapeRight", width, height};
-        const auto slots = impl_->orientation;
-        for (const auto& s : slots) {
-            if (!s->alive || !s->fn) continue;
-            auto fn = s->fn;
-            fn(event);
-        }
+        impl_->orientation.notify(event);
     });
 }
 

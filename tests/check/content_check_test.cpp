@@ -1,7 +1,6 @@
 // The content checker on the shipped resources and on copies of them with one fault each.
 
 #include <algorithm>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "check/content_check.hpp"
 #include "platform/entry.hpp"
 #include "gallery/galeria.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -26,19 +26,18 @@ const fs::path kFixtures = fs::path(STENWALD_TEST_DATA_DIR) / "check";
 class ContentCopy : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::temp_directory_path() / ("stenwald-content-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir_);
+        folder_ = std::make_unique<sw::test::TempFolder>("stenwald-content");
+        dir_ = folder_->path() / "assets";
         fs::copy(kAssets, dir_, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // Lays the files of a fixture folder over the copy.
     void overlay(const std::string& fixture) {
         fs::copy(kFixtures / fixture, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
+    std::unique_ptr<sw::test::TempFolder> folder_;
     fs::path dir_;
 };
 
@@ -155,6 +154,15 @@ TEST(ContentCheck, OddGalleryListIsAFault) {
                                                 {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"});
     EXPECT_THAT(faults, UnorderedElementsAreArray(std::vector<Fault>{
                             {"geoTestPliki", "gallery list holds 3 photos, not an even number"}}));
+}
+
+TEST_F(ContentCopy, NumbersInFaultsKeepTheirDecimalPointUnderADecimalCommaLocale) {
+    sw::test::ScopedLocale polish("pl_PL.UTF-8");
+    if (!polish.active()) GTEST_SKIP() << "no pl_PL.UTF-8 locale (tools/deps.sh generates it)";
+    overlay("outside_bounds");
+    const auto faults = sw::check::checkContent(dir_.string());
+    EXPECT_THAT(faults, ::testing::Contains(
+                            Fault{kMorw, "point 2: (52.4, 19.7151) is outside the map bounds of geoMorwinia"}));
 }
 
 TEST_F(ContentCopy, CommandPrintsOneFaultALineAndFailsOnlyWhenFaulty) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -30,12 +31,17 @@ std::string nmeaSentence(const std::string& body) {
     return "$" + body + tail;
 }
 
+// ddmm.mmmm with a point whatever the locale, as NMEA writes it.
 std::string angle(double v, int degreeDigits) {
     const double a = std::fabs(v);
     const int d = static_cast<int>(a);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*d%07.4f", degreeDigits, d, (a - d) * 60);
-    return buffer;
+    char minutes[16];
+    auto end = std::to_chars(minutes, minutes + sizeof minutes, (a - d) * 60, std::chars_format::fixed, 4).ptr;
+    std::string m(minutes, end);
+    if (m.size() < 7) m.insert(0, 7 - m.size(), '0');
+    std::string degrees = std::to_string(d);
+    if (static_cast<int>(degrees.size()) < degreeDigits) degrees.insert(0, degreeDigits - degrees.size(), '0');
+    return degrees + m;
 }
 
 // One RMC fix a second at the given positions, starting at 09:00:00.

@@ -5,48 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/start.hpp"
+#include "support/temp_folder.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 
 namespace frame_test {
 
-// A folder under the system's temporary folder, deleted with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("stenwald-frame-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string str() const { return path_.string(); }
-    // Writes a file (folders made as needed).
-    void write(const std::string& relative, const std::string& content) const {
-        auto file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-    void mkdir(const std::string& relative) const { std::filesystem::create_directories(path_ / relative); }
-    std::string read(const std::string& relative) const {
-        std::ifstream in(path_ / relative, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::sw::test::TempFolder;
 
 // Hooks that start nothing: the platform is installed, but no screen is shown.
 inline sw::AppHooks bareHooks() {

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/start.hpp"
+#include "support/temp_folder.hpp"
 #include "frame/globals.hpp"
 #include "support/recorder_screen.hpp"
 #include "support/test_app.hpp"
@@ -41,26 +41,7 @@ inline std::string weatherUrl(const std::string& language) {
            "&mode=json&units=metric&lang=" + language + "&APPID=" + kApiKey;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("stenwald-menu-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::sw::test::TempFolder;
 
 inline void writePicture(const std::filesystem::path& file, int w, int h, QColor color) {
     std::filesystem::create_directories(file.parent_path());

@@ -220,6 +220,37 @@ TEST_F(ControlsTest, ScrollViewDraggedBeyondAnEdgeSpringsBack) {
     up(600, 300);
 }
 
+TEST_F(ControlsTest, ScrollViewLiftedBeyondAnEdgeWhileMovingSpringsBackWithoutMomentum) {
+    // The finger lifts while still moving, the content pulled beyond an edge: no fling carries
+    // it further out, it only springs back to the edge.
+    struct Case {
+        const char* edge;
+        Point from, to;
+        double edgeY;
+    } cases[] = {
+        {"top", {200, 100}, {200, 300}, 0},       // pulled down past the top
+        {"bottom", {200, 300}, {200, 100}, -800},  // pushed up past the end (range 0 .. -800)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        stage.root().removeAll();
+        auto v = place(makeScroller());
+        v->scrollToPosition(std::nullopt, c.edgeY, 0);
+        drag(c.from, c.to, 10, 10);  // 200 units in 100 ms, lifted at once
+        const double atRelease = v->contentPosition().y;
+        ASSERT_DOUBLE_EQ(std::abs(atRelease - c.edgeY), 100);  // half the pull beyond the edge
+        double last = atRelease;
+        for (Millis t = 10; t <= 400; t += 10) {
+            loop.advanceBy(10);
+            const double y = v->contentPosition().y;
+            EXPECT_LE(std::abs(y - c.edgeY), std::abs(last - c.edgeY)) << "moved away from the edge at " << t;
+            last = y;
+        }
+        EXPECT_DOUBLE_EQ(v->contentPosition().y, c.edgeY);
+        EXPECT_FALSE(v->isMoving());
+    }
+}
+
 TEST_F(ControlsTest, ScrollToPositionEndsOnItsTargetAtItsTime) {
     auto v = place(makeScroller());
     int completions = 0;

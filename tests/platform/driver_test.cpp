@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/headless/headless_platform.hpp"
+#include "support/temp_folder.hpp"
 #include "support/test_app.hpp"
 
 namespace fs = std::filesystem;
@@ -39,17 +40,15 @@ HttpRequest get(const std::string& url, const std::string& saveTo = "") {
 
 // A resources folder made for one test: a 100 x 50 red picture, an HTML page, config.json.
 struct DemoResources {
-    fs::path dir;
+    test::TempFolder folder{"stenwald-demo-res"};
+    fs::path dir = folder.path();
     DemoResources() {
-        char pattern[] = "/tmp/stenwald-demo-res-XXXXXX";
-        dir = mkdtemp(pattern);
         QImage red(100, 50, QImage::Format_ARGB32);
         red.fill(QColor(255, 0, 0));
         red.save(QString::fromStdString((dir / "pic.png").string()), "PNG");
         std::ofstream(dir / "page.html") << "<html><body>page</body></html>";
         std::ofstream(dir / "config.json") << R"({"demo": {"greeting": "from file"}, "demo.other": 1})";
     }
-    ~DemoResources() { fs::remove_all(dir); }
 };
 
 // Screen "a": a grey background, a "Go" text that goes to "b" with parameters, the picture
@@ -152,6 +151,7 @@ AppHooks demoHooks(DemoLog& log) {
         p.screens->registerScreen("b", [&log] { return std::make_unique<ScreenB>(log); });
         p.screens->gotoScreen("a");
     };
+    hooks.settings = {{"weather.apiKey", std::nullopt, /*secret=*/true}};
     hooks.state = [] {
         return Json{
             {"language", "en"},
@@ -178,10 +178,8 @@ struct DemoApp {
 
 TEST(Driver, ScriptDrivesDemoScreensAndDumpHoldsEveryField) {
     DemoApp demo(TestApp::Later);
-    char out[] = "/tmp/stenwald-dump-XXXXXX";
-    const int fd = mkstemp(out);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    test::TempFolder work;
+    const std::string out = (work / "dump.json").string();
     demo.app.runScript(std::string(R"(# a visitor's walk
 platform iPhone OS
 now 2024-06-01T10:20:30
@@ -196,7 +194,6 @@ dump )") + out + "\n");
 
     std::ifstream in(out);
     const Json d = Json::parse(in);
-    fs::remove(out);
 
     EXPECT_EQ(d["screen"], "b");
     EXPECT_EQ(d["params"], (Json{{"from", "a"}, {"n", 2}}));
@@ -337,19 +334,15 @@ TEST(Driver, ScriptErrorsNameTheLine) {
 
 TEST(Driver, TheBinaryStopsAtABadLineWithStatusOne) {
     if (!fs::exists(STENWALD_BINARY)) GTEST_SKIP() << "stenwald is not built";
-    char path[] = "/tmp/stenwald-script-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(path) << "start\nwait 10\nbogus command\nwait 10\n";
-    const std::string command = std::string(STENWALD_BINARY) + " --script " + path + " 2>&1";
+    test::TempFolder work;
+    const fs::path path = work.write("bad.script", "start\nwait 10\nbogus command\nwait 10\n");
+    const std::string command = std::string(STENWALD_BINARY) + " --script " + path.string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     const int status = pclose(pipe);
-    fs::remove(path);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_THAT(output, HasSubstr("line 3: unknown command 'bogus'"));
@@ -486,16 +479,133 @@ TEST(Driver, SizeAndRotateAreOrientationChanges) {
 
 TEST(Driver, ShotIsThePaintedScreen) {
     DemoApp demo;
-    char path[] = "/tmp/stenwald-shot-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    test::TempFolder work;
+    const std::string path = (work / "shot.png").string();
     demo.app.shot(path);
-    QImage image(QString::fromLatin1(path), "PNG");
-    fs::remove(path);
+    QImage image(QString::fromStdString(path), "PNG");
     ASSERT_EQ(image.size(), QSize(720, 1280));
     EXPECT_EQ(image.pixelColor(10, 10), QColor(128, 128, 128));  // the grey background
     EXPECT_EQ(image.pixelColor(360, 600), QColor(255, 0, 0));    // the picture's centre
+}
+
+TEST(Driver, AlertsAreModal) {
+    DemoApp demo;
+    // A pad in front of screen a that records what reaches it, and a back-key listener.
+    std::vector<std::string> got;
+    auto pad = Rectangle::create(360, 1200, 720, 160);
+    pad->name = "pad";
+    demo.app.stage().root().insert(pad);
+    Connections connections;
+    connections += pad->addTouchListener([&](const TouchEvent& e) {
+        got.push_back("touch " + std::to_string(int(e.phase)));
+        return true;
+    });
+    connections += demo.app.stage().addKeyListener([&](const KeyEvent& e) {
+        if (e.phase == KeyEvent::Phase::Down) got.push_back("key " + e.keyName);
+        return true;
+    });
+
+    demo.app.runScript("touch 0 began 360 1200");  // a finger on the pad when an alert opens
+    int answered = 0;
+    demo.app.platform().alerts->show("Hold on", "", {"OK"}, [&](int) { ++answered; });
+    // While it is open: the finger that was down is cancelled once; taps, touches and the back
+    // key reach nothing (not the pad, not the picture's listener, not the Go text).
+    demo.app.runScript(
+        "touch 0 moved 360 1190\ntouch 0 ended 360 1190\ntap name:go\ntap 360 1200\nback\n"
+        "drag 360 1200 360 1100 50\ntap image:pic.png");
+    EXPECT_EQ(got, (std::vector<std::string>{"touch 0", "touch 3"}));
+    EXPECT_EQ(demo.app.screen(), "a");
+    ASSERT_EQ(demo.app.openAlerts().size(), 1u);
+    EXPECT_EQ(demo.app.frontAlertTitle(), "Hold on");
+
+    // Its button closes it, and input reaches the screen again.
+    demo.app.runScript("alert 1\ntap 360 1200\nback\ntap image:pic.png");
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"touch 0", "touch 3", "touch 0", "touch 2", "key back"}));
+    EXPECT_EQ(demo.app.frontAlertTitle(), "Question");
+    demo.app.runScript("tap image:pic.png\nalert 2");  // no second question behind the first
+    EXPECT_TRUE(demo.app.openAlerts().empty());
+    EXPECT_TRUE(demo.app.showsText("answer 2"));
+}
+
+TEST(Driver, ResourcesCommandRunsAgainstAnotherContentFolder) {
+    DemoResources other;
+    {
+    DemoLog log;
+    TestApp app(demoHooks(log), DriverOptions{}, TestApp::Later);  // the shipped assets
+    EXPECT_FALSE(app.platform().config->find("demo.greeting").has_value());
+    app.runScript("config demo.greeting from option\nconfig demo.extra 7\nresources " + other.dir.string() +
+                  "\nstart\ntap image:pic.png");
+    EXPECT_EQ(app.platform().files->folderPath(Folder::Resources), other.dir.string());
+    EXPECT_EQ(app.frontAlertTitle(), "Question");  // the picture of that folder, tapped
+    EXPECT_EQ(app.platform().config->get("demo.other"), "1");              // its config.json
+    EXPECT_EQ(app.platform().config->get("demo.greeting"), "from option");  // options stay on top
+    EXPECT_EQ(app.platform().config->get("demo.extra"), "7");
+    }
+
+    const std::pair<std::string, const char*> errors[] = {
+        {"start\nresources " + other.dir.string(), "line 2: resources: only before start"},
+        {"resources /no/such/folder", "line 1: resources: no such folder '/no/such/folder'"},
+    };
+    for (const auto& [script, message] : errors) {
+        DemoApp demo(TestApp::Later);
+        try {
+            demo.app.runScript(script);
+            ADD_FAILURE() << "no error for: " << script;
+        } catch (const DriverError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(message));
+        }
+    }
+}
+
+TEST(Driver, FacebookCommandSetsTheOutcomeOfTheNextLogIn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ok", "facebook login"}, {"cancel", "facebook loginCancelled"}, {"fail", "facebook loginFailed"}};
+    for (const auto& [outcome, event] : cases) {
+        DemoApp demo(TestApp::Later);
+        // Screen b logs in when shown; the second visit gets the default again.
+        demo.app.runScript(std::string("facebook ") + outcome +
+                           "\nstart\ntap name:go\nalert 1\nback\ntap name:go");
+        EXPECT_THAT(demo.log.events, ::testing::IsSupersetOf({event}));
+        std::vector<std::string> logins;
+        for (const auto& e : demo.log.events)
+            if (e.rfind("facebook ", 0) == 0) logins.push_back(e);
+        EXPECT_EQ(logins, (std::vector<std::string>{event, "facebook login"})) << outcome;
+    }
+    DemoApp demo(TestApp::Later);
+    EXPECT_THROW(demo.app.runScript("facebook maybe"), DriverError);
+}
+
+TEST(Driver, DumpRecordsAnExitRequestAndTheLiveWebViews) {
+    {
+    DemoApp demo;
+    Json d = demo.app.dump();
+    EXPECT_EQ(d["exit"], false);
+    EXPECT_EQ(d["webViews"], 0);
+    demo.app.runScript("tap name:go\nalert 1");  // screen b opens two pages
+    EXPECT_EQ(demo.app.dump()["webViews"], 2);
+    demo.app.headless().webView().live().front()->remove();
+    EXPECT_EQ(demo.app.dump()["webViews"], 1);  // a page taken down no longer counts
+    }
+
+    // The app's own exit alert: its second button asks the system to end the app.
+    TestApp app;
+    app.runScript("wait 1000\nback\nalert 1\nwait 10");  // after the first transition
+    EXPECT_EQ(app.dump()["exit"], false);
+    app.runScript("back\nalert 2\nwait 10");
+    EXPECT_EQ(app.dump()["exit"], true);
+}
+
+TEST(Driver, NumbersReadAndWriteTheSameUnderADecimalCommaLocale) {
+    test::ScopedLocale polish("pl_PL.UTF-8");
+    if (!polish.active()) GTEST_SKIP() << "no pl_PL.UTF-8 locale (tools/deps.sh generates it)";
+    DemoApp demo;
+    demo.app.runScript("location 52.29 19.79\ntap 360.5 600.25");  // the picture's centre
+    EXPECT_EQ(demo.app.frontAlertTitle(), "Question");
+    demo.app.named("go")->x = 360.5;
+    const std::string text = demo.app.dump().dump();
+    EXPECT_NE(text.find("\"x\":360.5"), std::string::npos);
+    EXPECT_EQ(text.find("360,5"), std::string::npos);
 }
 
 // --- services
@@ -553,6 +663,20 @@ TEST(HeadlessHttp, SavesBodiesRefusesLargeOnesAndDropsCancelledReplies) {
     EXPECT_EQ(replies[1].body, "");
     EXPECT_FALSE(p.files().exists(Folder::Documents, "icons/02d.png"));
     EXPECT_TRUE(replies[2].isError);
+}
+
+TEST(HeadlessHttp, ErrorTextsLeaveTheQueryOut) {
+    HeadlessPlatform p;
+    p.http().reply("http://big.test/", 200, std::string(Http::kMaxBodyBytes + 1, 'x'));
+    std::vector<std::string> messages;
+    for (const char* url : {"http://none.test/data?lat=1&APPID=0123abcd#top", "http://big.test/d?APPID=0123abcd"}) {
+        HttpRequest request;
+        request.url = url;
+        p.http().request(request, [&](const HttpResponse& r) { messages.push_back(r.errorMessage); });
+    }
+    p.loop().runDue();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Network error: http://none.test/data",
+                                                  "Reply too large: http://big.test/d"}));
 }
 
 TEST(HeadlessLocation, UpdatesArriveOnlyWhileStarted) {

@@ -108,6 +108,41 @@ TEST_F(LoopFixture, ExceptionInATickIsLoggedAndTheNextTickRuns) {
     EXPECT_TRUE(loop.runGuarded([] {}));
 }
 
+TEST_F(LoopFixture, ANestedAdvanceIsAnErrorThatSaysSo) {
+    // A unit that advances the loop itself: refused with an error through the unit's guard,
+    // and the later units still run in order, each at its own time.
+    std::vector<Millis> ran;
+    loop.post([&] {
+        ran.push_back(loop.now());
+        loop.advanceBy(100);
+        ran.push_back(-1);  // not reached: the advance threw
+    });
+    loop.postDelayed(50, [&] { ran.push_back(loop.now()); });
+    loop.addTimer(20, 1, [&](Timer&) {
+        ran.push_back(loop.now());
+        loop.runDue();
+    });
+    loop.advanceTo(60);
+    EXPECT_EQ(ran, (std::vector<Millis>{0, 20, 50}));
+    EXPECT_EQ(loop.now(), 60);
+    ASSERT_EQ(errors.size(), 2u);
+    for (const auto& e : errors) EXPECT_NE(e.find("nested advance"), std::string::npos) << e;
+
+    // Outside a unit the loop is free to advance again.
+    EXPECT_NO_THROW(loop.advanceBy(10));
+    EXPECT_EQ(loop.now(), 70);
+    bool logicError = false;  // of its own type, for code that wants to tell
+    loop.post([&] {
+        try {
+            loop.advanceBy(1);
+        } catch (const std::logic_error&) {
+            logicError = true;
+        }
+    });
+    loop.runDue();
+    EXPECT_TRUE(logicError);
+}
+
 TEST(Easing, Curves) {
     EXPECT_DOUBLE_EQ(ease(Easing::OutExpo, 0), 0);
     EXPECT_DOUBLE_EQ(ease(Easing::OutExpo, 0.5), 1 - 1.0 / 32);

@@ -5,25 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/folder_files.hpp"
+#include "support/temp_folder.hpp"
 
 namespace sw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/stenwald-files-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using TempDir = test::TempFolder;
 
 TEST(FolderFiles, WritesReplaceTheWholeFileAndLeaveNothingBehind) {
     TempDir dir;
-    FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
-    ASSERT_TRUE(fs::is_directory(dir.path / "docs"));  // made when missing
+    FolderFiles files((dir.path() / "res").string(), (dir.path() / "docs").string());
+    ASSERT_TRUE(fs::is_directory(dir.path() / "docs"));  // made when missing
 
     ASSERT_TRUE(files.write("pogoda_pl.txt", "a long first reply"));
     ASSERT_TRUE(files.write("pogoda_pl.txt", "short"));
@@ -32,9 +26,9 @@ TEST(FolderFiles, WritesReplaceTheWholeFileAndLeaveNothingBehind) {
     EXPECT_EQ(files.read(Folder::Documents, "sub/dir/x.txt"), "x");
 
     // A target that is a folder cannot be written, and no temporary file stays.
-    fs::create_directories(dir.path / "docs" / "taken");
+    fs::create_directories(dir.path() / "docs" / "taken");
     EXPECT_FALSE(files.write("taken", "y"));
-    for (auto& entry : fs::recursive_directory_iterator(dir.path / "docs"))
+    for (auto& entry : fs::recursive_directory_iterator(dir.path() / "docs"))
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 
     EXPECT_FALSE(files.remove("taken"));  // folders are not removed
@@ -45,15 +39,15 @@ TEST(FolderFiles, WritesReplaceTheWholeFileAndLeaveNothingBehind) {
 
 TEST(FolderFiles, RefusesPathsOutsideItsFolders) {
     TempDir dir;
-    fs::create_directories(dir.path / "res");
-    std::ofstream(dir.path / "secret.txt") << "outside";
-    FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
+    fs::create_directories(dir.path() / "res");
+    std::ofstream(dir.path() / "secret.txt") << "outside";
+    FolderFiles files((dir.path() / "res").string(), (dir.path() / "docs").string());
     for (const char* path : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", ""}) {
         EXPECT_FALSE(files.read(Folder::Resources, path)) << path;
         EXPECT_FALSE(files.write(path, "x")) << path;
         EXPECT_EQ(files.absolutePath(Folder::Documents, path), "") << path;
     }
-    EXPECT_EQ(std::ifstream(dir.path / "secret.txt").get(), 'o');
+    EXPECT_EQ(std::ifstream(dir.path() / "secret.txt").get(), 'o');
 }
 
 // Links planted in the documents folder, at the temporary name of a write or at the target
@@ -63,16 +57,16 @@ TEST(FolderFiles, WritesNeverFollowLinksOutOfTheFolder) {
     for (const char* planted : cases) {
         SCOPED_TRACE(planted);
         TempDir dir;
-        const fs::path outside = dir.path / "outside.txt";
+        const fs::path outside = dir.path() / "outside.txt";
         std::ofstream(outside) << "outside";
-        FolderFiles files((dir.path / "res").string(), (dir.path / "docs").string());
-        fs::create_symlink(outside, dir.path / "docs" / planted);
+        FolderFiles files((dir.path() / "res").string(), (dir.path() / "docs").string());
+        fs::create_symlink(outside, dir.path() / "docs" / planted);
 
         const std::string target = std::string(planted).substr(0, std::string(planted).find(".part"));
         ASSERT_TRUE(files.write(target, "written"));
         EXPECT_EQ(files.read(Folder::Documents, target), "written");
-        EXPECT_FALSE(fs::is_symlink(dir.path / "docs" / target));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path / "docs" / (target + ".part"))));
+        EXPECT_FALSE(fs::is_symlink(dir.path() / "docs" / target));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "docs" / (target + ".part"))));
         std::ifstream in(outside);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
     }

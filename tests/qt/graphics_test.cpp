@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/headless/headless_platform.hpp"
+#include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 using namespace sw;
@@ -17,12 +18,11 @@ namespace {
 // A headless platform, installed, over a resources folder of generated pictures.
 class GraphicsTest : public ::testing::Test {
 protected:
-    fs::path dir;
+    test::TempFolder folder{"stenwald-gfx"};
+    fs::path dir = folder.path();
     std::unique_ptr<HeadlessPlatform> p;
 
     void SetUp() override {
-        char pattern[] = "/tmp/stenwald-gfx-XXXXXX";
-        dir = mkdtemp(pattern);
         save("red.png", 123, 45, QColor(255, 0, 0), "PNG");
         save("photo.jpg", 300, 200, QColor(0, 0, 255), "JPEG");
         for (int i = 0; i < 4; ++i)
@@ -36,7 +36,6 @@ protected:
     void TearDown() override {
         setPlatform(nullptr);
         p.reset();
-        fs::remove_all(dir);
     }
     void save(const std::string& name, int w, int h, QColor color, const char* format) {
         QImage image(w, h, QImage::Format_RGB32);

@@ -2,6 +2,8 @@
 // loop's clock, and errors as error updates.
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <QBuffer>
 #include <cstdio>
 
@@ -15,8 +17,14 @@ std::string rmc(const std::string& hhmmss, double lat, double lon) {
     auto dm = [](double deg, int width) {
         const int d = static_cast<int>(deg);
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%0*d%07.4f", width, d, (deg - d) * 60.0);
-        return std::string(buf);
+        std::snprintf(buf, sizeof buf, "%0*d", width, d);
+        // Minutes as MM.MMMM with a decimal point whatever the locale (NMEA's own).
+        char minutes[16];
+        const auto end =
+            std::to_chars(minutes, minutes + sizeof minutes, (deg - d) * 60.0, std::chars_format::fixed, 4).ptr;
+        std::string mm(minutes, end);
+        if (mm.size() < 7) mm.insert(0, 7 - mm.size(), '0');
+        return std::string(buf) + mm;
     };
     const std::string body =
         "GPRMC," + hhmmss + ".00,A," + dm(lat, 2) + ",N," + dm(lon, 3) + ",E,0.5,90.0,230527,,,A";

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <fstream>
 
+#include "frame/service_settings.hpp"
 #include "platform/qt/qt_canvas.hpp"
 #include "platform/qt/qt_desktop.hpp"
 #include "platform/qt/qt_files.hpp"
@@ -22,6 +23,7 @@
 #include "platform/qt/qt_system.hpp"
 #include "platform/screen_manager.hpp"
 #include "qt_test_helpers.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -37,14 +39,14 @@ struct CanvasTest : ::testing::Test {
     sw::Stage stage{loop, 720, 1280};
     sw::QtFiles files{STENWALD_ASSETS_DIR, dir.path().toStdString()};
     sw::QtGraphics graphics{files};
-    sw::QtClock clock;
+    sw::Millis clockMs = 0;  // the canvas's clock: time moves only when a test says so
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     sw::DesktopCanvas* canvas = nullptr;
     std::vector<Touch> touches;
     sw::Connections connections;
 
     void SetUp() override {
-        canvas = new sw::DesktopCanvas(loop, stage, graphics, [this] { return clock.monotonicMs(); });
+        canvas = new sw::DesktopCanvas(loop, stage, graphics, [this] { return clockMs; });
         canvas->setParent(window.get());
         window->resize(450, 800);
         canvas->resize(450, 800);
@@ -64,6 +66,23 @@ struct CanvasTest : ::testing::Test {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, at, at, canvas->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier, source);
         QApplication::sendEvent(canvas, &e);
+    }
+    // Frames at the given clock times, each painted before the next (as the frame timer
+    // would run them); returns how many paints they caused.
+    long framesAt(const std::vector<sw::Millis>& times) {
+        const long before = canvas->framesPainted();
+        for (sw::Millis t : times) {
+            clockMs = t;
+            canvas->frame();
+            QApplication::processEvents();
+        }
+        return canvas->framesPainted() - before;
+    }
+    // n frames of 60 Hz (16 or 17 ms apart) from the clock's time.
+    std::vector<sw::Millis> frames60(int n) const {
+        std::vector<sw::Millis> times;
+        for (int i = 1; i <= n; ++i) times.push_back(clockMs + i * 50 / 3);
+        return times;
     }
     void resizeWindow(int w, int h) {
         window->resize(w, h);
@@ -257,43 +276,37 @@ TEST_F(CanvasTest, WindowShapeIsTheOrientation) {
     EXPECT_DOUBLE_EQ(touches[0].y, 360);
 }
 
-TEST_F(CanvasTest, FramesAdvanceTheLoopToRealTime) {
-    int ticks = 0;
-    auto timer = loop.addTimer(10, 0, [&](sw::Timer&) { ++ticks; });
-    canvas->startFrames();
-    const long painted = canvas->framesPainted();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    canvas->stopFrames();
-    // A 10 ms timer keeps pace with real time (no tick skipped), and frames were painted.
-    EXPECT_GE(ticks, static_cast<int>(loop.now() - 10) / 10 - 1);
-    EXPECT_GT(loop.now(), 200);
-    EXPECT_GT(canvas->framesPainted(), painted);
+TEST_F(CanvasTest, FramesAdvanceTheLoopToTheClock) {
+    std::vector<sw::Millis> ticks;
+    auto timer = loop.addTimer(10, 0, [&](sw::Timer&) { ticks.push_back(loop.now()); });
+    // 18 frames of 60 Hz: 300 ms, and a 10 ms timer fires at every multiple of 10, none
+    // skipped, about 1.6 times a frame.
+    EXPECT_GE(framesAt(frames60(18)), 1);
+    EXPECT_EQ(loop.now(), 300);
+    ASSERT_EQ(ticks.size(), 30u);
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], sw::Millis(10 * (i + 1)));
+    // A clock that stands still moves nothing; one that ran late is caught up in one frame.
+    framesAt({300, 300});
+    EXPECT_EQ(ticks.size(), 30u);
+    framesAt({1000});
+    EXPECT_EQ(loop.now(), 1000);
+    EXPECT_EQ(ticks.size(), 100u);
     timer->cancel();
 }
 
 TEST_F(CanvasTest, AnIdleScreenIsNotRepaintedEveryFrame) {
-    canvas->startFrames();
-    auto runFor = [&](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    };
-    runFor(100);  // the first frames after showing
-    long before = canvas->framesPainted();
-    runFor(400);
-    const long idle = canvas->framesPainted() - before;
-    EXPECT_LE(idle, 2) << "nothing changed, yet the canvas was painted " << idle << " times";
+    framesAt(frames60(6));  // the first frames after showing paint the screen
+    // Nothing changes for 400 ms: no frame paints, until the idle repaint at 500 ms.
+    const sw::Millis idleFrom = clockMs;
+    EXPECT_EQ(framesAt(frames60(24)), 0) << "nothing changed, yet the canvas was painted";
+    EXPECT_EQ(framesAt({idleFrom + 600}), 1);  // the idle repaint
+    EXPECT_EQ(framesAt(frames60(10)), 0);
 
     // A tween animates: every frame is painted.
     auto box = sw::Rectangle::create(0, 0, 10, 10);
     stage.root().insert(box);
     loop.transitionTo(box, sw::TweenTo{.alpha = 0.0, .x = {}, .y = {}}, 400, sw::Easing::Linear);
-    before = canvas->framesPainted();
-    runFor(300);
-    EXPECT_GE(canvas->framesPainted() - before, 4);
-    canvas->stopFrames();
+    EXPECT_EQ(framesAt(frames60(18)), 18);
 }
 
 TEST_F(CanvasTest, AlertsAnswerWithTheButtonNumber) {
@@ -500,6 +513,20 @@ TEST(DesktopOptions, CommandLine) {
     }
 }
 
+TEST(DesktopOptions, NumbersParseTheSameUnderADecimalCommaLocale) {
+    // The window's QApplication takes the user's locale; a Polish one writes decimal commas.
+    sw::test::ScopedLocale polish("pl_PL.UTF-8");
+    if (!polish.active()) GTEST_SKIP() << "no pl_PL.UTF-8 locale (tools/deps.sh generates it)";
+    const auto o = sw::parseDesktopOptions({"--location", "52.29,19.79"});
+    ASSERT_TRUE(o.location.has_value());
+    EXPECT_DOUBLE_EQ(o.location->x, 52.29);
+    EXPECT_DOUBLE_EQ(o.location->y, 19.79);
+    for (const char* bad : {"52,29,19,79", "52.29,", ",19.79", "52.29,19.79x", "91,0", "inf,0", " 52.29,19.79"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(sw::parseDesktopOptions({"--location", bad}), std::invalid_argument);
+    }
+}
+
 TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     QTemporaryDir docs;
     sw::DesktopOptions o;
@@ -512,7 +539,7 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     // The environment overrides config.json, and an option overrides the environment.
     setenv("STENWALD_PARK_WEBSITE", "https://environment.invalid/", 1);
     setenv("STENWALD_RESERVATIONS_EMAIL", "env@example.invalid", 1);
-    sw::DesktopPlatform desktop(o);
+    sw::DesktopPlatform desktop(o, stenwald::serviceSettings());
     unsetenv("STENWALD_PARK_WEBSITE");
     unsetenv("STENWALD_RESERVATIONS_EMAIL");
     sw::Platform& p = sw::platform();
@@ -528,6 +555,7 @@ TEST(DesktopPlatform, AssemblesEveryServiceAndAppliesOptions) {
     EXPECT_EQ(p.config->get("park.webSite"), "https://example.invalid/");
     EXPECT_EQ(p.config->get("reservations.email"), "env@example.invalid");
     EXPECT_FALSE(p.config->get("weather.apiBase").empty());  // from config.json
+    EXPECT_TRUE(p.config->isSecret("weather.apiKey"));       // as the app's settings say
     EXPECT_EQ(p.system->platformName(), "Linux");
     EXPECT_TRUE(p.system->hasBackKey());
     EXPECT_TRUE(p.files->write("probe.txt", "x"));

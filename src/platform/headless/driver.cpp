@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/headless/headless_platform.hpp"
@@ -123,6 +124,10 @@ struct Driver::Impl {
     DriverOptions options;
     std::unique_ptr<HeadlessPlatform> headless;
     bool started = false;
+    std::map<std::string, std::string> configured;  // config() values, in force over any file
+    std::set<int> touchesDown;                      // touch ids the stage has seen begin
+
+    bool alertOpen() const { return !headless->alerts().open().empty(); }
 
     void requireStarted(const char* command) const {
         if (!started)
@@ -148,6 +153,7 @@ Driver::Driver(AppHooks hooks, DriverOptions options) : impl_(std::make_unique<I
     h.documentsDir = options.documentsDir;
     h.width = options.width;
     h.height = options.height;
+    h.settings = impl_->hooks.settings;
     impl_->headless = std::make_unique<HeadlessPlatform>(h);
     setPlatform(&impl_->headless->platform());
 }
@@ -193,6 +199,16 @@ void Driver::setDocuments(const std::string& dir) {
     impl_->headless->setDocumentsDir(std::filesystem::absolute(dir).string());
 }
 
+void Driver::setResources(const std::string& dir) {
+    if (impl_->started) throw DriverError("resources: only before start");
+    if (dir.empty()) throw DriverError("resources: a folder is needed");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw DriverError("resources: no such folder '" + dir + "'");
+    auto& h = *impl_->headless;
+    h.setResourcesDir(std::filesystem::absolute(dir).string());
+    for (const auto& [key, value] : impl_->configured) h.config().set(key, value);
+}
+
 void Driver::put(const std::string& documentPath, const std::string& text) {
     if (!isSafeRelativePath(documentPath)) throw DriverError("put: unsafe path '" + documentPath + "'");
     if (!impl_->headless->files().write(documentPath, text))
@@ -213,6 +229,7 @@ void Driver::rm(const std::string& documentPath) {
 
 void Driver::config(const std::string& key, const std::string& value) {
     if (key.empty()) throw DriverError("config: a key is needed");
+    impl_->configured[key] = value;
     impl_->headless->config().set(key, value);
 }
 
@@ -262,6 +279,16 @@ void Driver::tapAt(double x, double y) {
 
 void Driver::touch(int id, TouchPhase phase, double x, double y) {
     impl_->requireStarted("touch");
+    auto& down = impl_->touchesDown;
+    if (impl_->alertOpen()) {
+        // The alert holds the screen: a touch that was down when it opened is cancelled
+        // (once), any other touch goes nowhere.
+        if (down.erase(id) > 0) impl_->stage().touch(id, TouchPhase::Cancelled, x, y);
+        impl_->runDue();
+        return;
+    }
+    if (phase == TouchPhase::Began) down.insert(id);
+    else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down.erase(id);
     impl_->stage().touch(id, phase, x, y);
     impl_->runDue();
 }
@@ -284,6 +311,7 @@ void Driver::drag(double x1, double y1, double x2, double y2, Millis ms) {
 
 void Driver::back() {
     impl_->requireStarted("back");
+    if (impl_->alertOpen()) return;  // the alert holds the screen
     impl_->stage().key(KeyEvent{"back", KeyEvent::Phase::Down});
     impl_->runDue();
     impl_->stage().key(KeyEvent{"back", KeyEvent::Phase::Up});
@@ -328,6 +356,14 @@ void Driver::alert(int button) {
     impl_->runDue();
 }
 
+void Driver::facebook(const std::string& outcome) {
+    static const std::map<std::string, std::string> phases = {
+        {"ok", "login"}, {"cancel", "loginCancelled"}, {"fail", "loginFailed"}};
+    auto it = phases.find(outcome);
+    if (it == phases.end()) throw DriverError("facebook: expected ok, cancel or fail, got '" + outcome + "'");
+    impl_->headless->facebook().nextLoginAnswer = it->second;
+}
+
 void Driver::type(const std::string& selector, const std::string& text) {
     std::string name = selector.rfind("name:", 0) == 0 ? selector.substr(5) : selector;
     for (auto& input : impl_->headless->textInputs().live()) {
@@ -361,6 +397,8 @@ Json Driver::dump() const {
                        {"AnimationTime", settings.value("AnimationTime", Json())},
                        {"AnimationType", settings.value("AnimationType", Json())}};
     out["time"] = h.loop().now();
+    out["exit"] = h.system().exitRequests > 0;
+    out["webViews"] = h.webView().live().size();
 
     Json alerts = Json::array();
     for (auto& a : h.alerts().open())
@@ -390,7 +428,7 @@ Json Driver::dump() const {
     // that contains another is hidden whole.
     std::vector<std::string> secrets(h.http().secretsSent.begin(), h.http().secretsSent.end());
     for (const auto& key : h.config().keys())
-        if (Config::isSecret(key))
+        if (h.config().isSecret(key))
             if (std::string value = h.config().get(key); !value.empty()) secrets.push_back(std::move(value));
     std::sort(secrets.begin(), secrets.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -519,6 +557,8 @@ void Driver::runCommand(const std::string& rawLine) {
             setNow(fixed(1)[0]);
         } else if (command == "documents") {
             setDocuments(free(1)[0]);
+        } else if (command == "resources") {
+            setResources(free(1)[0]);
         } else if (command == "put") {
             auto a = free(2, true);
             if (a[1].size() > 1 && a[1][0] == '@')
@@ -583,6 +623,8 @@ void Driver::runCommand(const std::string& rawLine) {
             online(parseYesNo(fixed(1)[0]));
         } else if (command == "alert") {
             alert(parseInt(fixed(1)[0], "button"));
+        } else if (command == "facebook") {
+            facebook(fixed(1)[0]);
         } else if (command == "type") {
             auto a = free(2, true);
             type(a[0], a[1]);

@@ -45,6 +45,9 @@ public:
     void setSimulator(bool on);
     void setNow(const std::string& isoLocal);   // "YYYY-MM-DDTHH:MM:SS", local = UTC
     void setDocuments(const std::string& dir);  // before start
+    // Runs against another content folder: its pictures, pages and config.json (settings
+    // given with config() stay on top). Before start.
+    void setResources(const std::string& dir);
     void put(const std::string& documentPath, const std::string& text);
     void putFile(const std::string& documentPath, const std::string& sourceFile);
     void rm(const std::string& documentPath);
@@ -69,7 +72,12 @@ public:
     void http(const std::string& prefix, int status, const std::string& body);
     void httpFail(const std::string& prefix);
     void online(bool yes);
-    void alert(int button);  // press button (from 1) of the front alert
+    // Alerts are modal: while one is open, touches and the back key reach nothing else (a
+    // touch that was down when it opened is cancelled). alert() presses button N (from 1)
+    // of the front alert.
+    void alert(int button);
+    // The outcome of the next Facebook log-in: "ok" (the default), "cancel" or "fail".
+    void facebook(const std::string& outcome);
     // Sets the text of the text input named NAME (selector "name:NAME" or "NAME") as a
     // visitor types it: the input's listener receives began, editing and ended.
     void type(const std::string& selector, const std::string& text);
@@ -86,7 +94,7 @@ public:
     // Runs a script, one command a line; throws DriverError("line N: COMMAND: ...") at the
     // first command that cannot be carried out. A line whose first character is "#" is a
     // comment; so is a trailing " # ..." on commands without free text (all but platform,
-    // documents, put, config, bridge, http, type, dump and shot, whose last argument runs to
+    // documents, resources, put, config, bridge, http, type, dump and shot, whose last argument runs to
     // the end of the line verbatim). Relative file names are taken from the working folder.
     void runScript(const std::string& text);
     void runCommand(const std::string& line);

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,62 +18,47 @@ namespace sw {
 
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
+// A field of fixed width made of digits only, or -1.
+int digits(std::string_view text, std::size_t at, std::size_t width) {
+    int value = 0;
+    const char* first = text.data() + at;
+    const char* last = first + width;
+    if (std::any_of(first, last, [](char c) { return c < '0' || c > '9'; })) return -1;
+    std::from_chars(first, last, value);
+    return value;
 }
 
 }  // namespace
 
 LocalDateTime utcDateTime(std::int64_t unixSeconds) {
-    const std::int64_t days = floorDiv(unixSeconds, 86400);
-    const std::int64_t secs = unixSeconds - days * 86400;
-    std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    using namespace std::chrono;
+    const sys_seconds at{seconds(unixSeconds)};
+    const sys_days midnight = floor<days>(at);
+    const year_month_day date{midnight};
+    const hh_mm_ss<seconds> time{at - midnight};
     LocalDateTime t;
-    t.year = int(std::int64_t(yoe) + era * 400 + (m <= 2));
-    t.month = int(m);
-    t.day = int(d);
-    t.hour = int(secs / 3600);
-    t.minute = int(secs / 60 % 60);
-    t.second = int(secs % 60);
-    t.weekday = int(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+    t.year = int(date.year());
+    t.month = int(unsigned(date.month()));
+    t.day = int(unsigned(date.day()));
+    t.hour = int(time.hours().count());
+    t.minute = int(time.minutes().count());
+    t.second = int(time.seconds().count());
+    t.weekday = int(weekday(midnight).c_encoding());  // 0 Sunday .. 6 Saturday
     return t;
 }
 
 std::optional<std::int64_t> parseIsoLocal(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char t;
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':')
+    using namespace std::chrono;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
+        text[13] != ':' || text[16] != ':')
         return std::nullopt;
-    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u, 17u, 18u})
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &t, &h, &mi, &s) != 7 ||
-        (t != 'T' && t != ' '))
-        return std::nullopt;
-    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1] || h > 23 || mi > 59 || s > 59)
-        return std::nullopt;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (mo == 2 && d == 29 && !leap) return std::nullopt;
-    return daysFromCivil(y, unsigned(mo), unsigned(d)) * 86400 + h * 3600 + mi * 60 + s;
+    const int y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
+    const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    const year_month_day date{year(y), month(unsigned(mo)), day(unsigned(d))};
+    if (!date.ok()) return std::nullopt;  // 2023-02-29, month 13, day 0
+    const sys_seconds at = sys_days(date) + hours(h) + minutes(mi) + seconds(s);
+    return at.time_since_epoch().count();
 }
 
 HeadlessClock::HeadlessClock(const EventLoop& loop) : loop_(loop) {
@@ -81,7 +68,9 @@ HeadlessClock::HeadlessClock(const EventLoop& loop) : loop_(loop) {
 
 Millis HeadlessClock::monotonicMs() const { return loop_.now(); }
 std::int64_t HeadlessClock::unixMs() const { return baseMs_ + loop_.now(); }
-std::int64_t HeadlessClock::unixSeconds() const { return floorDiv(unixMs(), 1000); }
+std::int64_t HeadlessClock::unixSeconds() const {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(unixMs())).count();
+}
 LocalDateTime HeadlessClock::localTime() const { return utcDateTime(unixSeconds()); }
 void HeadlessClock::setNow(std::int64_t unixMs) { baseMs_ = unixMs - loop_.now(); }
 
@@ -209,8 +198,10 @@ std::vector<std::shared_ptr<HeadlessWebView::Page>> HeadlessWebView::live() cons
 void HeadlessFacebook::login(const std::string& appId, const std::vector<std::string>& permissions,
                              std::function<void(const FacebookEvent&)> listener) {
     log.push_back({"login", Json::array({appId, permissions})});
+    const std::string answer = nextLoginAnswer.value_or(loginAnswer);
+    nextLoginAnswer.reset();
     if (!listener) return;
-    FacebookEvent event{"session", loginAnswer, loginAnswer == "loginFailed", ""};
+    FacebookEvent event{"session", answer, answer == "loginFailed", ""};
     loop_.post([listener = std::move(listener), event] { listener(event); });
 }
 
@@ -272,7 +263,7 @@ int HeadlessHttp::request(const HttpRequest& request, std::function<void(const H
     log.push_back(request);
     if (secretsOf_)
         for (const auto& key : secretsOf_->keys())
-            if (Config::isSecret(key))
+            if (secretsOf_->isSecret(key))
                 if (std::string value = secretsOf_->get(key); !value.empty())
                     secretsSent.insert(std::move(value));
     const Rule* rule = nullptr;
@@ -286,10 +277,10 @@ int HeadlessHttp::request(const HttpRequest& request, std::function<void(const H
     HttpResponse response;
     if (!rule || rule->fails) {
         response.isError = true;
-        response.errorMessage = "Network error: " + request.url;
+        response.errorMessage = "Network error: " + urlWithoutQuery(request.url);
     } else if (rule->body.size() > kMaxBodyBytes) {
         response.isError = true;
-        response.errorMessage = "Reply too large: " + request.url;
+        response.errorMessage = "Reply too large: " + urlWithoutQuery(request.url);
     } else {
         response.status = rule->status;
         response.body = rule->body;
@@ -362,7 +353,8 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
 
     loop_ = std::make_unique<EventLoop>();
     stage_ = std::make_unique<Stage>(*loop_, options.width, options.height);
-    config_ = std::make_unique<Config>();
+    settings_ = options.settings;
+    config_ = std::make_unique<Config>(settings_);
     files_ = std::make_unique<HeadlessFiles>(resourcesDir_, documentsDir_);
     clock_ = std::make_unique<HeadlessClock>(*loop_);
     random_ = std::make_unique<HeadlessRandom>();
@@ -387,11 +379,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
     loop_->setErrorSink([console](const std::string& line) { console->print(line); });
     screens_->setConsole([console](const std::string& line) { console->print(line); });
 
-    // Settings: the shipped file, then the environment; callers apply their own on top.
-    if (auto text = files_->read(Folder::Resources, "config.json")) {
-        if (!config_->loadJson(*text)) console_->print("config.json is not a JSON object: ignored");
-    }
-    config_->applyEnvironment();
+    loadSettings();
 
     platform_.loop = loop_.get();
     platform_.stage = stage_.get();
@@ -428,6 +416,21 @@ void HeadlessPlatform::shutDownScreens() {
     if (!screens_) return;
     screens_.reset();
     platform_.screens = nullptr;
+}
+
+void HeadlessPlatform::loadSettings() {
+    // Settings: the shipped file, then the environment; callers apply their own on top.
+    if (auto text = files_->read(Folder::Resources, "config.json")) {
+        if (!config_->loadJson(*text)) console_->print("config.json is not a JSON object: ignored");
+    }
+    config_->applyEnvironment();
+}
+
+void HeadlessPlatform::setResourcesDir(const std::string& dir) {
+    resourcesDir_ = dir;
+    files_->setResourcesDir(dir);
+    *config_ = Config(settings_);
+    loadSettings();
 }
 
 void HeadlessPlatform::setDocumentsDir(const std::string& dir) {

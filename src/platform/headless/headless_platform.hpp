@@ -22,6 +22,7 @@ struct HeadlessOptions {
     std::string documentsDir;  // empty: a new temporary folder, deleted with the platform
     double width = 720, height = 1280;
     bool echoConsole = false;  // also print console lines to standard error
+    std::vector<Setting> settings;  // the app's service settings (AppHooks::settings)
 };
 
 // --- files: a read-only resources folder and a writable documents folder
@@ -66,7 +67,7 @@ public:
     bool isSimulator() const override { return simulator; }
     // Android's back key, and the desktop's ("Linux"), whose Escape key is the back key.
     bool hasBackKey() const override { return name == "Android" || name == "Linux"; }
-    void exitApp() override { ++exitRequests; }
+    void exitApp() override { ++exitRequests; }  // the app is asked to end: counted
     void hideStatusBar() override { statusBarHidden = true; }
 
     std::string name = "Android";
@@ -197,6 +198,8 @@ public:
     };
     std::vector<Call> log;
     std::string loginAnswer = "login";  // "login", "loginFailed" or "loginCancelled"
+    // The phase of the next log-in only (then loginAnswer again); empty: none set.
+    std::optional<std::string> nextLoginAnswer;
     std::string dialogAnswer = "completed";
 
 private:
@@ -312,11 +315,18 @@ public:
     // Uses dir (created when missing) as the documents folder; a temporary folder made
     // before is deleted.
     void setDocumentsDir(const std::string& dir);
+    // Uses dir as the resources folder and builds the settings afresh from its config.json and
+    // the environment (settings set before are dropped). Before the app starts.
+    void setResourcesDir(const std::string& dir);
     // Destroys every screen (their destroy steps run) while the services still exist.
     void shutDownScreens();
 
 private:
+    // The shipped config.json of the resources folder, then the environment.
+    void loadSettings();
+
     std::string resourcesDir_, documentsDir_;
+    std::vector<Setting> settings_;
     bool ownsDocuments_ = false;
     std::unique_ptr<EventLoop> loop_;
     std::unique_ptr<Stage> stage_;

@@ -57,12 +57,7 @@ QPointF DesktopCanvas::toContent(QPointF p) const {
 double DesktopCanvas::pixelsPerUnitY() const { return height() / std::max(1.0, stage_.contentHeight()); }
 
 Connection DesktopCanvas::addGeometryListener(std::function<void()> listener) {
-    const auto id = nextListenerId_++;
-    geometryListeners_[id] = std::move(listener);
-    std::weak_ptr<int> alive = alive_;
-    return Connection([this, alive, id] {
-        if (!alive.expired()) geometryListeners_.erase(id);
-    });
+    return geometryChanged_.connect(std::move(listener));
 }
 
 void DesktopCanvas::advance() {
@@ -118,9 +113,7 @@ void DesktopCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     dirty_ = true;
     syncLogicalSize();
-    auto listeners = geometryListeners_;
-    for (auto& [id, listener] : listeners)
-        if (geometryListeners_.count(id)) listener();
+    geometryChanged_.notify();
     update();
 }
 

@@ -44,6 +44,10 @@ public:
 
     // Runs everything due up to now (timers, tweens, posted tasks).
     void advance();
+    // One frame: advances the loop to the clock's time, runs the frame hook and asks for a
+    // repaint when the picture may have changed. The frame timer calls it at the display's
+    // rate; tests call it themselves, on a clock of their own.
+    void frame();
     void startFrames();
     void stopFrames();
     int frameIntervalMs() const { return frameTimer_.interval(); }
@@ -67,7 +71,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void frame();
     void touch(int id, TouchPhase phase, QPointF widgetPoint);
     void pinchStep(QPointF widgetPoint, double factor);
     void endPinch();
@@ -91,9 +94,7 @@ private:
     QPointF pinchCentre_;
     double pinchHalf_ = 0;
     QTimer pinchEnd_;
-    std::uint64_t nextListenerId_ = 1;
-    std::map<std::uint64_t, std::function<void()>> geometryListeners_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Signal<void()> geometryChanged_;
 };
 
 }  // namespace sw

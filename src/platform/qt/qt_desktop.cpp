@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -140,7 +141,8 @@ struct DesktopPlatform::Impl {
     bool installed = false;
 };
 
-DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::make_unique<Impl>()) {
+DesktopPlatform::DesktopPlatform(const DesktopOptions& options, std::vector<Setting> settings)
+    : impl_(std::make_unique<Impl>()) {
     if (hasPlatform()) throw std::logic_error("DesktopPlatform: another platform is installed already");
     Impl& d = *impl_;
     const std::string resources = options.resourcesDir.empty() ? defaultResourcesDir() : options.resourcesDir;
@@ -154,7 +156,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::mak
     d.stage = std::make_unique<Stage>(*d.loop, logical.width(), logical.height());
     d.console = std::make_unique<StdoutConsole>();
     d.files = std::make_unique<QtFiles>(resources, documents);
-    d.config = std::make_unique<Config>();
+    d.config = std::make_unique<Config>(std::move(settings));
     if (auto text = d.files->read(Folder::Resources, "config.json")) {
         if (!d.config->loadJson(*text)) d.console->print("config.json is not a JSON object: ignored");
     }
@@ -270,6 +272,10 @@ void DesktopPlatform::stop(const AppHooks& hooks) {
 
 int runDesktopApp(int argc, char** argv, const AppHooks& hooks) {
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for the C library too; numbers in files, options
+    // and replies always have a decimal point, so C formatting and parsing keep the C rules
+    // (Qt's own texts follow QLocale, which this does not change).
+    std::setlocale(LC_NUMERIC, "C");
     DesktopOptions options;
     try {
         options = parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -277,7 +283,7 @@ int runDesktopApp(int argc, char** argv, const AppHooks& hooks) {
         std::cerr << "stenwald: " << e.what() << std::endl;
         return 2;
     }
-    DesktopPlatform desktop(options);
+    DesktopPlatform desktop(options, hooks.settings);
     desktop.start(hooks);
     const int status = app.exec();
     desktop.stop(hooks);

@@ -38,8 +38,8 @@ std::string defaultFontsDir();
 class DesktopPlatform {
 public:
     // Needs a QApplication. Builds the window (not shown yet), the services and the
-    // platform record, and installs it (setPlatform).
-    explicit DesktopPlatform(const DesktopOptions& options);
+    // platform record, and installs it (setPlatform). settings: the app's (AppHooks).
+    explicit DesktopPlatform(const DesktopOptions& options, std::vector<Setting> settings = {});
     ~DesktopPlatform();  // uninstalls the platform; the app's hooks.stop must have run
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

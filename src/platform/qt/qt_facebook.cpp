@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "platform/qt/qt_mail.hpp"
 
@@ -10,16 +11,18 @@ namespace sw {
 std::string buildFeedDialogUrl(const std::string& appId,
                                const std::vector<std::pair<std::string, std::string>>& params,
                                const std::string& redirectUri) {
-    std::string url = "https://www.facebook.com/dialog/feed?app_id=" + percentEncode(appId);
+    std::vector<std::pair<std::string, std::string>> items = {{"app_id", appId}};
     std::string link;
     for (const auto& [key, value] : params) {
         if (key == "app_id" || key == "redirect_uri") continue;  // ours, never doubled
-        url += "&" + percentEncode(key) + "=" + percentEncode(value);
+        items.emplace_back(key, value);
         if (key == "link") link = value;
     }
     const std::string redirect = redirectUri.empty() ? link : redirectUri;
-    if (!redirect.empty()) url += "&redirect_uri=" + percentEncode(redirect);
-    return url;
+    if (!redirect.empty()) items.emplace_back("redirect_uri", redirect);
+    QUrl url("https://www.facebook.com/dialog/feed");
+    url.setQuery(QString::fromLatin1(encodedQuery(items)), QUrl::StrictMode);
+    return url.toEncoded(QUrl::FullyEncoded).toStdString();
 }
 
 bool desktopBrowserAvailable() {

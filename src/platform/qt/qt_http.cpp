@@ -152,8 +152,7 @@ int QtHttp::request(const HttpRequest& request, std::function<void(const HttpRes
 
     const QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) {
-        // Without its query: that is where a service key travels, and messages get logged.
-        return fail("Invalid URL: " + request.url.substr(0, request.url.find_first_of("?#")));
+        return fail("Invalid URL: " + urlWithoutQuery(request.url));
     }
 
     Impl::Transfer t;

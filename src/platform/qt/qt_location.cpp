@@ -5,27 +5,28 @@
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
 #include <QTimer>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
 namespace sw {
 
 std::optional<Point> parseLatLon(const std::string& text) {
+    // from_chars reads a decimal point whatever the process's locale (QApplication sets the
+    // user's, and a Polish one writes a comma), and reads each number wholly or not at all.
+    auto number = [](std::string_view part) -> std::optional<double> {
+        double value = 0;
+        const char* end = part.data() + part.size();
+        auto [ptr, ec] = std::from_chars(part.data(), end, value);
+        if (part.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+        return value;
+    };
     const auto comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const std::string a = text.substr(0, comma), b = text.substr(comma + 1);
-        const double lat = std::stod(a, &used);
-        if (used != a.size()) return std::nullopt;
-        const double lon = std::stod(b, &used);
-        if (used != b.size()) return std::nullopt;
-        if (!std::isfinite(lat) || !std::isfinite(lon) || std::abs(lat) > 90 || std::abs(lon) > 180)
-            return std::nullopt;
-        return Point{lat, lon};
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const auto lat = number(std::string_view(text).substr(0, comma));
+    const auto lon = number(std::string_view(text).substr(comma + 1));
+    if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 180) return std::nullopt;
+    return Point{*lat, *lon};
 }
 
 namespace {

@@ -2,25 +2,22 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace sw {
 
 std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return QUrl::toPercentEncoding(QByteArray::fromStdString(text)).toStdString();
+}
+
+std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>& items) {
+    // QUrlQuery leaves '+' alone (it reads as a space to some clients) and takes values as
+    // typed text would have them: each name and value is encoded whole first, so that every
+    // delimiter in them stays encoded and a typed "%41" stays "%41".
+    QUrlQuery query;
+    for (const auto& [name, value] : items)
+        query.addQueryItem(QString::fromLatin1(percentEncode(name)), QString::fromLatin1(percentEncode(value)));
+    return query.query(QUrl::FullyEncoded).toStdString();
 }
 
 namespace {
@@ -44,7 +41,6 @@ std::string crlf(const std::string& text) {
 }
 
 std::string encodeAddress(const std::string& address) {
-    std::string out;
     const auto at = address.rfind('@');
     if (at == std::string::npos) return percentEncode(address);
     return percentEncode(address.substr(0, at)) + "@" + percentEncode(address.substr(at + 1));
@@ -53,14 +49,18 @@ std::string encodeAddress(const std::string& address) {
 }  // namespace
 
 std::string buildMailtoUrl(const MailMessage& message) {
-    std::string url = "mailto:";
+    std::string recipients;
     for (std::size_t i = 0; i < message.to.size(); ++i) {
-        if (i) url += ',';
-        url += encodeAddress(message.to[i]);
+        if (i) recipients += ',';
+        recipients += encodeAddress(message.to[i]);
     }
-    url += "?subject=" + percentEncode(crlf(message.subject));
-    url += "&body=" + percentEncode(crlf(message.body));
-    return url;
+    QUrl url;
+    url.setScheme("mailto");
+    url.setPath(QString::fromLatin1(recipients), QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(
+                     encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}})),
+                 QUrl::StrictMode);
+    return url.toEncoded(QUrl::FullyEncoded).toStdString();
 }
 
 bool openWithDesktop(const std::string& encodedUrl) {

@@ -7,8 +7,10 @@
 namespace sw {
 
 // Percent-encodes every byte of text except the unreserved characters A-Z a-z 0-9 - . _ ~
-// (so '+', '&', '=', '?', '#', '%' and line breaks are all encoded).
+// (so '+', '&', '=', '?', '#', '%' and line breaks are all encoded), with QUrl's encoder.
 std::string percentEncode(const std::string& text);
+// name=value&... with every name and value percent-encoded whole (QUrlQuery).
+std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>& items);
 
 // mailto:TO1,TO2?subject=...&body=... with every character of the recipients, subject and
 // body percent-encoded as needed and line breaks of the body written as CRLF (%0D%0A), so
