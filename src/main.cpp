@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         std::string dir = STENWALD_ASSETS_DIR;
         if (auto d = value("--check-content"); d && d->rfind("--", 0) != 0) dir = *d;
-        return sw::runContentCheck(dir);
+        return sw::runContentCheck(dir, has("--json"));
     }
     if (has("--walk-report")) {
         useOffscreen();

@@ -1,9 +1,13 @@
 #include "check/content_check.hpp"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <QtGlobal>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +52,7 @@ public:
     std::vector<Fault> faults;
 
     void fault(const std::string& path, const std::string& what) { faults.push_back({path, what}); }
+    void warning(const std::string& path, const std::string& what) { faults.push_back({path, what, true}); }
 
     fs::path full(const std::string& rel) const { return fs::path(dir_) / rel; }
 
@@ -65,10 +70,13 @@ public:
         } else {
             QImageReader reader(QString::fromStdString(full(rel).string()));
             const QSize s = reader.size();
-            if (!s.isValid() || s.isEmpty())
+            if (!s.isValid() || s.isEmpty()) {
                 fault(rel, kind + " is not a readable picture");
-            else
+            } else {
                 result = Size2{s.width(), s.height()};
+                decodeWhole(rel, kind);
+                tooBig(rel, kind, *result);
+            }
         }
         sizes_[rel] = result;
         return result;
@@ -91,9 +99,12 @@ public:
         return j;
     }
 
-    // The English variant of a localised file: "_en" before ".json".
+    // The English variant of a localised file: "_en" before ".json"; and back.
     static std::string englishOf(const std::string& rel) {
         return rel.substr(0, rel.size() - 5) + "_en.json";
+    }
+    static std::string polishOf(const std::string& en) {
+        return en.ends_with("_en.json") ? en.substr(0, en.size() - 8) + ".json" : en;
     }
 
     // Checks that element has member name of the wanted kind; reports where it does not.
@@ -112,6 +123,42 @@ public:
     const std::string& dir() const { return dir_; }
 
 private:
+    // A picture whose header reads may still be cut short or damaged further on: decode it
+    // whole and take what the decoder says on the way.
+    void decodeWhole(const std::string& rel, const std::string& kind) {
+        decoderMessages().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                decoderMessages() += (decoderMessages().empty() ? "" : "; ") + message.trimmed().toStdString();
+            });
+        QImageReader reader(QString::fromStdString(full(rel).string()));
+        const QImage image = reader.read();
+        qInstallMessageHandler(previous);
+        if (image.isNull())
+            fault(rel, kind + " cannot be decoded: " + reader.errorString().toStdString());
+        else if (!decoderMessages().empty())
+            fault(rel, kind + " is truncated or corrupt (decoder: " + decoderMessages() + ")");
+    }
+    static std::string& decoderMessages() {
+        static std::string messages;
+        return messages;
+    }
+
+    // Pictures far bigger than any screen shows them (more than twice the largest size drawn)
+    // cost decoding time and memory for nothing.
+    void tooBig(const std::string& rel, const std::string& kind, Size2 size) {
+        int largest = 0;
+        if (kind == "gallery photo" || kind == "full-size tour picture" || kind == "sight photo" ||
+            kind == "panorama picture" || kind == "picture")
+            largest = 1280;  // the longer side of the logical screen
+        else if (kind == "thumbnail" || kind == "tour picture")
+            largest = 720;  // a grid cell or a tour band, at most the shorter side
+        if (largest == 0 || std::max(size.w, size.h) <= 2 * largest) return;
+        const double f = static_cast<double>(largest) / std::max(size.w, size.h);
+        warning(rel, kind + " is " + sizeText(size) + ", far bigger than any screen shows it: use " +
+                         sizeText({static_cast<int>(size.w * f + 0.5), static_cast<int>(size.h * f + 0.5)}));
+    }
+
     std::string dir_;
     std::map<std::string, std::optional<Size2>> sizes_;
 };
@@ -132,7 +179,34 @@ struct TourPoint {
     std::string picture;
     std::optional<double> lat, lon, x, y;
     std::optional<std::string> adres;
+    std::optional<std::string> name, opis;
 };
+
+// A text with nothing a visitor could read in it.
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n\u00a0") == std::string::npos; }
+
+// A text member that is present but blank is a fault: the visitor sees an empty name or page.
+std::optional<std::string> textMember(Checker& c, const json& e, const std::string& name, const std::string& rel,
+                                      const std::string& where) {
+    if (!c.member(e, name, "string", rel, where)) return std::nullopt;
+    std::string text = e[name].get<std::string>();
+    if (blank(text)) c.fault(rel, where + ": " + name + " is empty");
+    return text;
+}
+
+// An English text that is the Polish one, or reads as Polish, is a warning; so is a Polish text
+// that reads as English.
+void compareTexts(Checker& c, const std::string& en, const std::string& where, const std::optional<std::string>& pl,
+                  const std::optional<std::string>& english) {
+    if (english && !blank(*english)) {
+        if (pl && *pl == *english && guessLanguage(*english) != "")
+            c.warning(en, where + ": the English text is the Polish one");
+        else if (guessLanguage(*english) == "pl")
+            c.warning(en, where + ": the English text reads as Polish");
+    }
+    if (pl && guessLanguage(*pl) == "en")
+        c.warning(Checker::polishOf(en), where + ": the Polish text reads as English");
+}
 
 std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& rel, const stenwald::SiteRecord& site,
                                                bool required) {
@@ -156,8 +230,8 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
             points.push_back(p);
             continue;
         }
-        c.member(e, "nazwaPunktu", "string", rel, where);
-        c.member(e, "opis", "string", rel, where);
+        p.name = textMember(c, e, "nazwaPunktu", rel, where);
+        p.opis = textMember(c, e, "opis", rel, where);
         if (c.member(e, "nazwaZdjecia", "string", rel, where)) {
             p.picture = e["nazwaZdjecia"].get<std::string>();
             const std::string thumb = "galeria/" + p.picture;
@@ -183,6 +257,19 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
             if (c.member(e, "pozDlugosc", "number", rel, where)) p.lon = e["pozDlugosc"].get<double>();
         }
         points.push_back(p);
+    }
+    // Two points of one file at one beacon or one position: explore mode could never tell them
+    // apart (the later one would always win).
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t k = 0; k < i; ++k) {
+            const auto& a = points[k];
+            const auto& b = points[i];
+            const std::string pair = "points " + std::to_string(k + 1) + " and " + std::to_string(i + 1);
+            if (centre && a.adres && b.adres && *a.adres == *b.adres)
+                c.fault(rel, pair + " have the same beacon " + *a.adres);
+            if (!centre && a.lat && a.lon && b.lat && b.lon && *a.lat == *b.lat && *a.lon == *b.lon)
+                c.fault(rel, pair + " stand at the same position");
+        }
     }
     // Positions: a reserve's points inside its map bounds, the centre's inside its map picture.
     if (centre) {
@@ -224,7 +311,19 @@ void compareTours(Checker& c, const std::string& en, const std::vector<TourPoint
         if (a.lat != b.lat || a.lon != b.lon || a.x != b.x || a.y != b.y)
             c.fault(en, where + ": position differs from the Polish file");
         if (a.adres != b.adres) c.fault(en, where + ": beacon identifier differs from the Polish file");
+        compareTexts(c, en, where + " nazwaPunktu", a.name, b.name);
+        compareTexts(c, en, where + " opis", a.opis, b.opis);
     }
+    // A beacon that one language's tour knows and the other's does not.
+    std::set<std::string> plIds, enIds;
+    for (const auto& p : pl)
+        if (p.adres) plIds.insert(*p.adres);
+    for (const auto& p : eng)
+        if (p.adres) enIds.insert(*p.adres);
+    for (const auto& id : plIds)
+        if (!enIds.count(id)) c.fault(en, "beacon " + id + " is in the Polish tour only");
+    for (const auto& id : enIds)
+        if (!plIds.count(id)) c.fault(en, "beacon " + id + " is in the English tour only");
 }
 
 void checkTours(Checker& c, const stenwald::Globals& g) {
@@ -277,62 +376,92 @@ void checkPanoramas(Checker& c, const stenwald::Globals& g) {
 
 // ---------------------------------------------------------------------------- text files
 
-void checkLocalised(Checker& c, const std::string& rel, const std::function<void(const json&, const std::string&)>& each) {
-    for (const std::string& path : {rel, Checker::englishOf(rel)}) {
-        if (auto j = c.readJson(path)) each(*j, path);
+// A localised list file: the Polish and the English variant, each an array whose elements are
+// checked by `each` (which returns the element's texts by member name), then the two compared:
+// the same length, and per element the English texts neither the Polish ones nor Polish.
+using Texts = std::map<std::string, std::optional<std::string>>;
+void checkLocalisedList(Checker& c, const std::string& rel, const std::string& noun,
+                        const std::function<Texts(const json&, const std::string&, const std::string&)>& each) {
+    std::vector<Texts> lists[2];
+    bool read[2] = {false, false};
+    const std::string paths[2] = {rel, Checker::englishOf(rel)};
+    for (int language = 0; language < 2; ++language) {
+        auto j = c.readJson(paths[language]);
+        if (!j) continue;
+        if (!j->is_array() || j->empty()) {
+            c.fault(paths[language], "is not a non-empty array");
+            continue;
+        }
+        read[language] = true;
+        int n = 0;
+        for (const auto& e : *j) {
+            const std::string where = noun + " " + std::to_string(++n);
+            if (!e.is_object()) {
+                c.fault(paths[language], where + ": is not an object");
+                lists[language].push_back({});
+                continue;
+            }
+            lists[language].push_back(each(e, paths[language], where));
+        }
     }
+    if (!read[0] || !read[1]) return;
+    if (lists[0].size() != lists[1].size()) {
+        c.fault(paths[1], "lists " + std::to_string(lists[1].size()) + " " + noun + "(s), the Polish file " +
+                              std::to_string(lists[0].size()));
+        return;
+    }
+    for (std::size_t i = 0; i < lists[0].size(); ++i)
+        for (const auto& [name, text] : lists[1][i]) {
+            auto pl = lists[0][i].find(name);
+            compareTexts(c, paths[1], noun + " " + std::to_string(i + 1) + " " + name,
+                         pl == lists[0][i].end() ? std::nullopt : pl->second, text);
+        }
 }
 
 void checkTexts(Checker& c) {
-    checkLocalised(c, "zwiedzanie/opisMiejsc.json", [&](const json& j, const std::string& path) {
-        if (!j.is_object()) {
-            c.fault(path, "is not an object");
-            return;
+    // The site descriptions: one text per site key.
+    Texts descriptions[2];
+    const std::string files[2] = {"zwiedzanie/opisMiejsc.json", "zwiedzanie/opisMiejsc_en.json"};
+    for (int language = 0; language < 2; ++language) {
+        auto j = c.readJson(files[language]);
+        if (!j) continue;
+        if (!j->is_object()) {
+            c.fault(files[language], "is not an object");
+            continue;
         }
-        for (const auto& key : stenwald::siteKeys()) c.member(j, key, "string", path, "site description");
-    });
-    checkLocalised(c, "praktyczne/ciekawostki.json", [&](const json& j, const std::string& path) {
-        if (!j.is_array() || j.empty()) {
-            c.fault(path, "is not a non-empty array");
-            return;
-        }
-        int n = 0;
-        for (const auto& e : j) {
-            ++n;
-            if (!e.is_object())
-                c.fault(path, "curiosity " + std::to_string(n) + ": is not an object");
-            else
-                c.member(e, "opis", "string", path, "curiosity " + std::to_string(n));
-        }
-    });
-    checkLocalised(c, "praktyczne/coZwiedzic.json", [&](const json& j, const std::string& path) {
-        if (!j.is_array() || j.empty()) {
-            c.fault(path, "is not a non-empty array");
-            return;
-        }
-        int n = 0;
-        for (const auto& e : j) {
-            const std::string where = "sight " + std::to_string(++n);
-            if (!e.is_object()) {
-                c.fault(path, where + ": is not an object");
-                continue;
-            }
-            c.member(e, "nazwa", "string", path, where);
-            c.member(e, "adres", "string", path, where);
-            if (c.member(e, "zdjecie", "string", path, where))
-                c.picture("praktyczne/" + e["zdjecie"].get<std::string>(), "sight photo");
-            if (e.contains("opis") && !e["opis"].is_string()) c.fault(path, where + ": opis is not a string");
-        }
-    });
+        for (const auto& key : stenwald::siteKeys())
+            descriptions[language][key] = textMember(c, *j, key, files[language], "site description");
+    }
+    for (const auto& key : stenwald::siteKeys())
+        compareTexts(c, files[1], "site description " + key, descriptions[0][key], descriptions[1][key]);
+
+    checkLocalisedList(c, "praktyczne/ciekawostki.json", "curiosity",
+                       [&](const json& e, const std::string& path, const std::string& where) {
+                           return Texts{{"opis", textMember(c, e, "opis", path, where)}};
+                       });
+    checkLocalisedList(c, "praktyczne/coZwiedzic.json", "sight",
+                       [&](const json& e, const std::string& path, const std::string& where) {
+                           Texts t{{"nazwa", textMember(c, e, "nazwa", path, where)}};
+                           c.member(e, "adres", "string", path, where);
+                           if (c.member(e, "zdjecie", "string", path, where))
+                               c.picture("praktyczne/" + e["zdjecie"].get<std::string>(), "sight photo");
+                           // A sight may go without a description; the details then show none.
+                           if (e.contains("opis") && !e["opis"].is_string()) {
+                               c.fault(path, where + ": opis is not a string");
+                           } else if (!e.contains("opis") || blank(e["opis"].get<std::string>())) {
+                               c.warning(path, where + ": has no description");
+                           } else {
+                               t["opis"] = e["opis"].get<std::string>();
+                           }
+                           return t;
+                       });
     for (const auto& [file, caption] : {std::pair{"praktyczne/geologia.json", true}, {"praktyczne/ogrod.json", false}}) {
-        checkLocalised(c, file, [&, caption = caption](const json& j, const std::string& path) {
-            if (!j.is_array() || j.empty() || !j[0].is_object()) {
-                c.fault(path, "is not an array that starts with an object");
-                return;
-            }
-            c.member(j[0], "opis", "string", path, "element 1");
-            if (caption) c.member(j[0], "adres", "string", path, "element 1");
-        });
+        checkLocalisedList(c, file, "element",
+                           [&, caption = caption](const json& e, const std::string& path, const std::string& where) {
+                               Texts t{{"opis", textMember(c, e, "opis", path, where)}};
+                               if (caption) t["adres"] = textMember(c, e, "adres", path, where);
+                               return t;
+                           });
     }
     c.picture("praktyczne/geologia.jpg");
     c.picture("praktyczne/ogrod.jpg");
@@ -346,9 +475,39 @@ bool isLocalReference(const std::string& ref) {
     return !std::regex_search(ref, scheme) && ref.rfind("//", 0) != 0;
 }
 
+// What a visitor reads of a page: its text without tags, scripts and styles.
+std::string pageText(const std::string& html) {
+    static const std::regex hidden(R"((<script[\s\S]*?</script>)|(<style[\s\S]*?</style>)|(<!--[\s\S]*?-->))",
+                                   std::regex::icase);
+    static const std::regex tag("<[^>]*>");
+    return std::regex_replace(std::regex_replace(html, hidden, " "), tag, " ");
+}
+
+void checkPageText(Checker& c, const std::string& page, const std::string& html) {
+    if (blank(pageText(html))) c.fault(page, "page shows no text");
+    // The page's language: its <html lang>, which must be the file's ("_en" pages English).
+    const std::string expected = std::string(page).find("_en.html") != std::string::npos ? "en" : "pl";
+    static const std::regex lang(R"re(<html\b[^>]*\blang\s*=\s*["']?([A-Za-z-]+))re", std::regex::icase);
+    std::smatch m;
+    if (!std::regex_search(html, m, lang))
+        c.fault(page, "page has no lang attribute (\"" + expected + "\")");
+    else if (m[1].str().substr(0, 2) != expected)
+        c.fault(page, "page says lang \"" + m[1].str() + "\", not \"" + expected + "\"");
+}
+
 void checkPages(Checker& c) {
     static const std::regex attribute(R"re(\b(src|href)\s*=\s*(?:"([^"]*)"|'([^']*)'))re", std::regex::icase);
     const fs::path root = fs::weakly_canonical(fs::path(c.dir()));
+    for (const auto& [pl, en] : {std::pair{"oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html"},
+                                 {"oAplikacji/index.html", "oAplikacji/index_en.html"},
+                                 {"pomoc/index.html", "pomoc/index_en.html"}}) {
+        std::ifstream a(c.full(pl), std::ios::binary), b(c.full(en), std::ios::binary);
+        if (!a || !b) continue;
+        std::stringstream x, y;
+        x << a.rdbuf();
+        y << b.rdbuf();
+        if (x.str() == y.str()) c.fault(en, "the English page is the Polish page");
+    }
     for (const char* page : {"oStenwaldu/stenwald.html", "oStenwaldu/stenwald_en.html", "oAplikacji/index.html",
                              "oAplikacji/index_en.html", "pomoc/index.html", "pomoc/index_en.html"}) {
         std::ifstream in(c.full(page), std::ios::binary);
@@ -359,6 +518,7 @@ void checkPages(Checker& c) {
         std::stringstream buffer;
         buffer << in.rdbuf();
         const std::string html = buffer.str();
+        checkPageText(c, page, html);
         const fs::path base = fs::path(page).parent_path();
         for (auto it = std::sregex_iterator(html.begin(), html.end(), attribute); it != std::sregex_iterator(); ++it) {
             const std::string kind = (*it)[1].str();
@@ -424,26 +584,68 @@ std::vector<Fault> checkContent(const std::string& dir) {
     return c.faults;
 }
 
-std::string faultLine(const Fault& fault) { return "FAULT: " + fault.path + ": " + fault.what; }
+std::string faultLine(const Fault& fault) {
+    return std::string(fault.warning ? "WARNING: " : "FAULT: ") + fault.path + ": " + fault.what;
+}
+
+std::string faultsJson(const std::vector<Fault>& faults) {
+    json out = json::array();
+    for (const auto& f : faults)
+        out.push_back({{"severity", f.warning ? "warning" : "fault"}, {"path", f.path}, {"what", f.what}});
+    return out.dump(1);
+}
+
+std::string guessLanguage(const std::string& text) {
+    // Short words that stand in nearly every sentence of one language and in no sentence of the
+    // other; place names (Polish in both variants) do not count.
+    static const std::set<std::string> polish{"i", "w", "na", "się", "jest", "oraz", "nie", "że", "do", "z",
+                                              "są", "od", "po", "przez", "dla", "to", "jak", "przy", "ze", "ich"};
+    static const std::set<std::string> english{"the", "and", "is", "of", "with", "are", "in", "this",
+                                               "from", "to", "a", "it", "by", "for", "was", "on"};
+    std::set<std::string> pl, en;
+    std::string word;
+    auto take = [&] {
+        if (word.empty()) return;
+        std::string lower;
+        for (unsigned char ch : word) lower += static_cast<char>(ch < 0x80 ? std::tolower(ch) : ch);
+        if (polish.count(lower)) pl.insert(lower);
+        if (english.count(lower)) en.insert(lower);
+        word.clear();
+    };
+    for (unsigned char ch : text) {
+        if (std::isalpha(ch) || ch >= 0x80)
+            word += static_cast<char>(ch);
+        else
+            take();
+    }
+    take();
+    if (pl.size() >= 3 && pl.size() > 2 * en.size()) return "pl";
+    if (en.size() >= 3 && en.size() > 2 * pl.size()) return "en";
+    return "";
+}
 
 }  // namespace sw::check
 
 namespace sw {
 
-int runContentCheck(const std::string& dir) {
+int runContentCheck(const std::string& dir, bool asJson) {
     // Reading JPEG sizes needs Qt's image plugins, which need an application object.
     std::optional<QCoreApplication> app;
     static int argc = 1;
     static char name[] = "stenwald";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app.emplace(argc, argv);
-    const auto faults = check::checkContent(dir);
-    for (const auto& f : faults) std::cout << check::faultLine(f) << '\n';
-    if (faults.empty())
-        std::cout << "Content check: no faults in " << dir << std::endl;
-    else
-        std::cout << "Content check: " << faults.size() << " fault(s) in " << dir << std::endl;
-    return faults.empty() ? 0 : 1;
+    const auto findings = check::checkContent(dir);
+    const auto faults = std::count_if(findings.begin(), findings.end(), [](const auto& f) { return !f.warning; });
+    const auto warnings = static_cast<std::ptrdiff_t>(findings.size()) - faults;
+    if (asJson) {
+        std::cout << check::faultsJson(findings) << std::endl;
+    } else {
+        for (const auto& f : findings) std::cout << check::faultLine(f) << '\n';
+        std::cout << "Content check: " << (faults == 0 ? std::string("no") : std::to_string(faults)) << " fault(s), "
+                  << warnings << " warning(s) in " << dir << std::endl;
+    }
+    return faults == 0 ? 0 : 1;
 }
 
 }  // namespace sw

@@ -1,7 +1,10 @@
 #pragma once
-// The content checker: reads the shipped resources the way the app does and lists every
-// fault it finds (missing or unreadable pictures, JSON that does not parse or lacks a member,
-// tour points off their map, English variants that differ, broken links of the HTML pages).
+// The content checker: reads the shipped resources the way the app does and lists everything a
+// visitor would see wrong: missing, truncated or corrupt pictures, JSON that does not parse or
+// lacks a member, empty texts, tour points off their map or sharing a position or a beacon,
+// English variants that differ in length, positions or beacons, English texts that are the
+// Polish ones, blank pages, pages without their language or with broken links. Pictures far
+// bigger than any screen shows them and texts in the other language are warnings.
 
 #include <string>
 #include <vector>
@@ -11,6 +14,9 @@ namespace sw::check {
 struct Fault {
     std::string path;  // resource path the fault is about, relative to the checked folder
     std::string what;
+    // A warning is worth a look but may be intended (a sight without a description, an English
+    // text that looks Polish); only faults make the check fail.
+    bool warning = false;
     bool operator==(const Fault&) const = default;
 };
 
@@ -22,7 +28,13 @@ std::vector<Fault> checkContent(const std::string& dir);
 std::vector<Fault> checkGallery(const std::string& dir, const std::string& key,
                                 const std::vector<std::string>& photos);
 
-// "FAULT: <path>: <what>"
+// "FAULT: <path>: <what>" or "WARNING: <path>: <what>"
 std::string faultLine(const Fault& fault);
+
+// The findings as a JSON array of {"severity": "fault"|"warning", "path", "what"}.
+std::string faultsJson(const std::vector<Fault>& faults);
+
+// Which language a text reads as by its common short words: "pl", "en" or "" (can't tell).
+std::string guessLanguage(const std::string& text);
 
 }  // namespace sw::check

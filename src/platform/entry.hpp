@@ -20,7 +20,8 @@ int runScriptFile(const std::string& file, const AppHooks& hooks, const std::vec
 // `--tour DIR`: renders every screen into PNG files and an index.html (src/tour).
 int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std::string>& args);
 
-// `--check-content [DIR]`: checks the shipped content; 1 when a fault was found (src/check).
-int runContentCheck(const std::string& dir);
+// `--check-content [DIR] [--json]`: checks the shipped content and prints one line per
+// finding (or a JSON array); 1 when a fault (not a warning) was found (src/check).
+int runContentCheck(const std::string& dir, bool asJson = false);
 
 }  // namespace sw

@@ -13,6 +13,10 @@
 #include "gallery/galeria.hpp"
 #include "support/temp_folder.hpp"
 
+namespace sw::check {
+inline void PrintTo(const Fault& f, std::ostream* os) { *os << faultLine(f); }
+}  // namespace sw::check
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +45,7 @@ protected:
     fs::path dir_;
 };
 
-TEST(ContentCheck, ShippedResourcesHaveNoFault) {
+TEST(ContentCheck, ShippedResourcesHaveNoFaultAndNoWarning) {
     const auto faults = sw::check::checkContent(kAssets.string());
     std::vector<std::string> lines;
     for (const auto& f : faults) lines.push_back(sw::check::faultLine(f));
