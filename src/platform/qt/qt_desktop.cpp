@@ -65,6 +65,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.beaconsFile = valueOf(i);
         } else if (a == "--trace-screens") {
             o.traceScreens = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
         }
     }
     return o;
@@ -178,6 +180,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::mak
     d.window = std::make_unique<DesktopWindow>();
     QtClock* clock = d.clock.get();
     d.canvas = new DesktopCanvas(*d.loop, *d.stage, *d.graphics, [clock] { return clock->monotonicMs(); });
+    d.canvas->setStretch(options.stretch);
     d.window->layout()->addWidget(d.canvas);
     d.window->resize(options.width, options.height);
     if (options.traceScreens) {
