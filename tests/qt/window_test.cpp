@@ -634,6 +634,8 @@ TEST(DesktopOptions, CommandLine) {
     EXPECT_EQ(o.nmeaFile, "walk.nmea");
     EXPECT_EQ(o.beaconsFile, "b.json");
     EXPECT_EQ(sw::parseDesktopOptions({}).width, 450);
+    EXPECT_FALSE(o.stretch);
+    EXPECT_TRUE(sw::parseDesktopOptions({"--stretch"}).stretch);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--size", "800"},
                                                                               {"--size", "10x10"},
                                                                               {"--size", "800x450x2"},

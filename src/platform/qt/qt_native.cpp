@@ -51,6 +51,9 @@ protected:
                 title->setMinimumWidth(parent->window()->width() * 3 / 5);
         QMessageBox::showEvent(event);
         centre();
+        // The keyboard answers it (Return, Escape) also where no window manager hands it the
+        // focus of the window it blocks.
+        activateWindow();
     }
     // The box settles its size more than once as it is shown (fonts and style arrive late).
     void resizeEvent(QResizeEvent* event) override {
