@@ -7,6 +7,7 @@
 // (XTEST); screenshots of the window are compared with the headless app's pictures of the
 // same screens and kept beside the tests (e2e-window-*.png) for a person to look at.
 #include <dlfcn.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,39 +34,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An Xvfb server on the first free display number from 90.
+// An Xvfb server on a free display number that the server picks itself (-displayfd), so that
+// tests starting servers at the same time never share one.
 class Xvfb {
 public:
     Xvfb() {
-        for (int n = 90; n < 160; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            const std::string display = ":" + std::to_string(n);
-            pid_t pid = fork();
-            if (pid == 0) {
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid < 0) return;
-            pid_ = pid;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < until) {
-                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                    display_ = display;
-                    return;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {  // lost a race for the number
-                    pid_ = -1;
-                    break;
-                }
-                QThread::msleep(50);
-            }
-            if (!display_.empty()) return;
-            stop();
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        pid_ = pid;
+        // The server writes its display number and a newline once it accepts connections.
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+            if (poll(&wait, 1, 100) <= 0) continue;
+            char buffer[16];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, std::size_t(n));
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos || number.size() < 2) {
+            stop();
+            return;
+        }
+        display_ = ":" + number.substr(0, number.find('\n'));
     }
     ~Xvfb() { stop(); }
     const std::string& display() const { return display_; }
