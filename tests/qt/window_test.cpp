@@ -141,6 +141,19 @@ TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
         {1, sw::TouchPhase::Ended, 216, 384}, {0, sw::TouchPhase::Ended, 72, 64}};
     EXPECT_EQ(got, expected);
 
+    // A finger that comes down on a letterbox bar (a window wider than 9:16) is no touch.
+    resizeWindow(650, 800);  // the screen at x 100 .. 550
+    touches.clear();
+    send(QEvent::TouchBegin, {{901, QEventPoint::Pressed, {50, 80}}});
+    send(QEvent::TouchUpdate, {{901, QEventPoint::Updated, {300, 80}}});
+    send(QEvent::TouchEnd, {{901, QEventPoint::Released, {300, 80}}});
+    EXPECT_TRUE(touches.empty());
+    send(QEvent::TouchBegin, {{902, QEventPoint::Pressed, {145, 80}}});
+    send(QEvent::TouchEnd, {{902, QEventPoint::Released, {145, 80}}});
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_DOUBLE_EQ(touches[0].x, 72);
+    resizeWindow(450, 800);
+
     // A touchpad's fingers are no places on the screen: they give no touches.
     static QPointingDevice pad("test touchpad", 4243, QInputDevice::DeviceType::TouchPad,
                                QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);

@@ -268,6 +268,7 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
     if (event->type() == QEvent::TouchCancel) {
         auto ids = touchIds_;
         touchIds_.clear();
+        barTouches_.clear();
         advance();
         for (auto& [q, ours] : ids) stage_.touch(ours, TouchPhase::Cancelled, 0, 0);
         loop_.runDue();
@@ -289,8 +290,18 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
             default:
                 continue;  // stationary points send nothing
         }
+        const QPointF at = mapFromGlobal(point.globalPosition());
+        // A finger that comes down on a letterbox bar is no touch, for its whole life.
+        if (phase == TouchPhase::Began && !touchIds_.count(point.id()) && !screenRect().contains(at)) {
+            barTouches_.insert(point.id());
+            continue;
+        }
+        if (barTouches_.count(point.id())) {
+            if (phase == TouchPhase::Ended) barTouches_.erase(point.id());
+            continue;
+        }
         const int id = idFor(point.id());
-        touch(id, phase, mapFromGlobal(point.globalPosition()));
+        touch(id, phase, at);
         if (phase == TouchPhase::Ended) touchIds_.erase(point.id());
     }
 }

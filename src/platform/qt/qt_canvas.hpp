@@ -16,8 +16,8 @@
 // The logical screen keeps its aspect: it is drawn at one scale on both axes, as large as
 // fits, centred, with bars of the header's dark grey on the two sides left over
 // (letterboxed). With setStretch(true) it is stretched on each axis to fill the widget
-// instead (for trying phones of other shapes). A press on a bar is no touch; a touch that
-// began on the screen follows the pointer onto the bars.
+// instead (for trying phones of other shapes). A press or a finger that comes down on a bar
+// is no touch; a touch that began on the screen follows the pointer onto the bars.
 // Native widgets (text inputs, web pages) are children of the canvas, placed from content
 // units through toWidget() and re-placed after every size change.
 
@@ -25,6 +25,7 @@
 #include <QTouchEvent>
 #include <QWidget>
 #include <map>
+#include <set>
 
 #include "platform/event_loop.hpp"
 #include "platform/qt/qt_graphics.hpp"
@@ -100,6 +101,7 @@ private:
     bool mouseDown_ = false;
     QPointF lastMouse_;  // widget pixels
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
+    std::set<int> barTouches_;     // Qt touch point ids that came down on a letterbox bar
     // Pinch: two fingers around a centre, half a distance apart (content units).
     bool pinching_ = false;
     QPointF pinchCentre_;
