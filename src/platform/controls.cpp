@@ -450,7 +450,8 @@ struct ScrollView::State {
     TimerPtr momentum;
     Point velocity{};
     Millis lastTick = 0;
-    TweenPtr tween;              // a scroll-to or a spring-back
+    TweenPtr tween;              // a scroll-to, a spring-back or a wheel's glide
+    std::optional<Point> wheelTarget;  // where the wheel's glide (the tween) is going
     Size fixedSize;              // an axis set to more than 0 overrides the content's extent
 
     bool canX() const { return !view->options_.horizontalScrollDisabled; }
@@ -482,6 +483,7 @@ struct ScrollView::State {
         momentum.reset();
         if (tween) tween->cancel();
         tween.reset();
+        wheelTarget.reset();
     }
 
     Point local(double cx, double cy) const { return view->contentToLocal({cx, cy}); }
@@ -678,6 +680,32 @@ bool ScrollView::interceptTouch(const TouchEvent& e) {
     return true;
 }
 
+bool ScrollView::wheel(const WheelEvent& e) {
+    State& s = *state_;
+    if (s.touchId >= 0) return true;  // a finger holds the content: it alone moves it
+    // The movement in the view's own frame, along the axes that scroll and have room to.
+    const Point a = s.local(e.x, e.y), b = s.local(e.x + e.dx, e.y + e.dy);
+    const Point lo = s.minimum();
+    const double dx = s.canX() && lo.x < 0 ? b.x - a.x : 0;
+    const double dy = s.canY() && lo.y < 0 ? b.y - a.y : 0;
+    if (dx == 0 && dy == 0) return false;
+    // Notches in quick succession add up: each glides on from where the last one is going.
+    const bool gliding = s.wheelTarget && s.tween && !s.tween->isFinished();
+    const Point from = gliding ? *s.wheelTarget : s.clamped(s.position());
+    const Point target = s.clamped({from.x + dx, from.y + dy});
+    // At the end of its range the view leaves the event to the one behind it.
+    if (target.x == from.x && target.y == from.y) return gliding;
+    s.stopAnimations();
+    if (e.stepped) {
+        s.wheelTarget = target;
+        s.animateTo(target, kWheelScrollMs, {});
+    } else {
+        content_->x = target.x;
+        content_->y = target.y;
+    }
+    return true;
+}
+
 void ScrollView::insert(DisplayObjectPtr child) { content_->insert(std::move(child)); }
 
 void ScrollView::setScrollSize(double width, double height) { state_->fixedSize = Size{width, height}; }
@@ -853,6 +881,7 @@ struct PickerWheel::Column {
     bool dragged = false;
     VelocityTracker tracker;
     TweenPtr tween;
+    TimerPtr wheelSettle;                    // snaps the column once a touchpad scroll pauses
     std::function<void()> shade;             // fades the labels by their distance from the band
     std::function<void(int, bool)> snap;     // (index, notify): turns a row to the band
 };
@@ -1016,6 +1045,7 @@ void PickerWheel::build() {
                 case TouchPhase::Began: {
                     if (c->labels.empty()) return false;
                     if (c->tween) c->tween->cancel();
+                    if (c->wheelSettle) c->wheelSettle->cancel();
                     c->touchId = e.id;
                     c->dragged = false;
                     c->fingerStartY = c->box->contentToLocal({e.x, e.y}).y;
@@ -1092,6 +1122,44 @@ void PickerWheel::selectValue(std::size_t column, int index, bool animate) {
     c.reported = index;
     c.strip->y = bandTop(options_) - (index - 1) * options_.rowHeight;
     c.shade();
+}
+
+bool PickerWheel::wheel(const WheelEvent& e) {
+    const Point at = contentToLocal({e.x, e.y});
+    for (auto& c : columns_) {
+        if (at.x < c->left || at.x > c->left + c->width) continue;
+        // The vertical movement in the column's frame; a sideways scroll is not the wheel's.
+        const double dy = c->box->contentToLocal({e.x, e.y + e.dy}).y - c->box->contentToLocal({e.x, e.y}).y;
+        if (dy == 0 || c->labels.empty()) return false;
+        if (c->touchId >= 0) return true;  // a finger holds the column
+        const int n = static_cast<int>(c->labels.size());
+        const double rh = options_.rowHeight, top = bandTop(options_);
+        if (c->wheelSettle) c->wheelSettle->cancel();
+        c->wheelSettle.reset();
+        if (e.stepped) {
+            // One row a notch, on from the row the column is turning to. Content moving down
+            // brings the rows above into the band.
+            const int rows = std::max(1, static_cast<int>(std::lround(std::abs(e.dy) / kWheelNotch)));
+            c->snap(c->selected + (dy > 0 ? -rows : rows), true);
+            return true;
+        }
+        if (c->tween) c->tween->cancel();
+        c->strip->y = std::clamp(c->strip->y + dy, top - (n - 1) * rh, top);
+        c->shade();
+        EventLoop* loop = currentLoop();
+        std::weak_ptr<Column> weakCol = c;
+        auto settle = [weakCol, top, rh] {
+            if (auto cc = weakCol.lock()) cc->snap(static_cast<int>(std::lround((top - cc->strip->y) / rh)) + 1, true);
+        };
+        if (!loop) {
+            settle();
+            return true;
+        }
+        c->wheelSettle = loop->addTimer(
+            kWheelSettleMs, 1, [settle](Timer&) { settle(); }, std::weak_ptr<void>(c));
+        return true;
+    }
+    return false;
 }
 
 void PickerWheel::describe(Json& node) const {

@@ -117,7 +117,10 @@ using SwitchPtr = std::shared_ptr<Switch>;
 // origin, the frame's top-left corner) unless set. The scroll view takes a touch over from
 // its content once the finger has moved more than 10 units along an unlocked axis; the
 // content then receives Cancelled. A touch that ends in the millisecond it began starts no
-// momentum.
+// momentum. A wheel or touchpad scroll over it moves the content along the unlocked axes
+// within its range (a mouse wheel's notches glide over kWheelScrollMs, a touchpad's
+// movement follows at once); a view that cannot move that way leaves the event to the one
+// behind. Wheel scrolling sends no ScrollEvent (those follow a finger).
 struct ScrollEvent {
     enum class Phase { Began, Moved, Ended } phase = Phase::Began;
     double x = 0, y = 0;  // content coordinates of the finger
@@ -155,6 +158,7 @@ public:
     bool isMoving() const;
 
     bool interceptTouch(const TouchEvent& e) override;
+    bool wheel(const WheelEvent& e) override;
     void describe(Json& node) const override;
 
 protected:
@@ -170,6 +174,11 @@ private:
 };
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;
+
+// A mouse wheel's notch glides a scroll view this long; a touchpad's scroll on a picker
+// column settles on a row this long after its last movement.
+constexpr Millis kWheelScrollMs = 120;
+constexpr Millis kWheelSettleMs = 150;
 
 // ---------------------------------------------------------------------------------------
 // TableView: a vertical list of rows rendered by a callback, with a press highlight,
@@ -232,7 +241,8 @@ using TableViewPtr = std::shared_ptr<TableView>;
 
 // ---------------------------------------------------------------------------------------
 // PickerWheel: three (or more) columns of labels that spin under the finger and snap to the
-// row in the middle band.
+// row in the middle band. A mouse wheel over a column turns it one row a notch; a touchpad's
+// scroll turns it continuously and it snaps once the scroll pauses (kWheelSettleMs).
 struct PickerColumn {
     std::vector<std::string> labels;
     int startIndex = 1;          // 1-based
@@ -264,6 +274,7 @@ public:
     // Picks row `index` (1-based) of column `column` (0-based, the position in getValues()).
     // An index or column out of range changes nothing. Does not call onValueSelected.
     void selectValue(std::size_t column, int index, bool animate = false);
+    bool wheel(const WheelEvent& e) override;
     void describe(Json& node) const override;
 
 protected:

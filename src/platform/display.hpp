@@ -53,6 +53,24 @@ struct TapEvent {
     class DisplayObject* target = nullptr;
 };
 
+// A turn of a mouse wheel or a two-finger scroll on a touchpad over the screen. The stage
+// offers it front to back to the objects under the pointer (DisplayObject::wheel) until one
+// takes it: scroll views and picker wheels do.
+struct WheelEvent {
+    double x = 0, y = 0;    // the pointer, content coordinates
+    // How far the content under the pointer moves, in content units: positive is to the
+    // right / down, as under a finger dragged that way.
+    double dx = 0, dy = 0;
+    // From a mouse wheel's notches (each one kWheelNotch units): controls that move in steps
+    // take one step a notch (a picker one row). Otherwise the movement is continuous (a
+    // touchpad) and such controls settle on a step once it pauses.
+    bool stepped = false;
+    Millis time = 0;        // event-loop time of this event
+};
+
+// Content units that one notch of a mouse wheel scrolls.
+constexpr double kWheelNotch = 100;
+
 // A listener returns true to consume the event; otherwise the next object behind gets it.
 using TouchListener = std::function<bool(const TouchEvent&)>;
 using TapListener = std::function<bool(const TapEvent&)>;
@@ -111,6 +129,9 @@ public:
     // that has touch focus for a touch, on every Moved phase. Returning true takes the touch
     // over: the focused object receives Cancelled and focus moves to this object.
     virtual bool interceptTouch(const TouchEvent&) { return false; }
+    // Scroll views and picker wheels override this: a wheel event over the object (see
+    // WheelEvent). Returning true takes it; otherwise the next object behind gets it.
+    virtual bool wheel(const WheelEvent&) { return false; }
 
     // Type-specific members of the script driver's dump (text, font, size, image, fill, ...).
     virtual void describe(Json& node) const;

@@ -249,6 +249,24 @@ bool Stage::key(const KeyEvent& event) {
     return consumed;
 }
 
+bool Stage::wheel(WheelEvent event) {
+    bool taken = false;
+    loop_.runGuarded([&] {
+        if (inputBlocked_) return;
+        event.time = loop_.now();
+        std::vector<DisplayObjectPtr> hits;
+        collectHits(root_, event.x, event.y, hits);
+        for (const auto& h : hits) {
+            if (!isDescendantOf(h.get(), root_.get())) continue;
+            if (h->wheel(event)) {
+                taken = true;
+                return;
+            }
+        }
+    });
+    return taken;
+}
+
 void Stage::resize(double width, double height) {
     loop_.runGuarded([&] {
         if (width == width_ && height == height_) return;

@@ -20,6 +20,9 @@
 // Multi-touch is off until switched on: while off, a touch that begins while another is down
 // is ignored for its whole life. Input is ignored while blocked (during screen transitions).
 //
+// Wheel events go front to back to the objects under the pointer (the same walk as touches)
+// until one's wheel() takes the event.
+//
 // Keys and orientation. Key listeners are called newest first until one consumes the key.
 // resize() with a new size changes the content size and, when it changed, calls every
 // orientation listener (oldest first) with the new orientation.
@@ -78,6 +81,9 @@ public:
     // Backend entry points. Each runs inside the loop's guard at the loop's current time.
     void touch(int id, TouchPhase phase, double x, double y);
     bool key(const KeyEvent& event);  // true when a listener consumed it
+    // A wheel or touchpad scroll at a point (see WheelEvent; its time is set here); true when
+    // an object took it. Ignored while input is blocked.
+    bool wheel(WheelEvent event);
     void resize(double width, double height);
 
     // The front-most hit-testable object at a point whose predicate holds (for taps by

@@ -504,6 +504,74 @@ TEST_F(ControlsTableTest, RowsCanBeDeletedFromARowEvent) {
     EXPECT_EQ(t->row(1), nullptr);
 }
 
+TEST_F(ControlsTest, WheelScrollsTheScrollViewUnderThePointer) {
+    // A 400 x 400 list beside a second one at x 400; the stage gives the wheel to the one
+    // under the pointer.
+    auto left = place(makeScroller());
+    auto right = place(makeScroller(), 400, 0);
+    auto wheel = [&](double x, double y, double dy, bool stepped) {
+        WheelEvent e;
+        e.x = x;
+        e.y = y;
+        e.dy = dy;
+        e.stepped = stepped;
+        return stage.wheel(e);
+    };
+    // A touchpad's scroll moves the content at once, as far as the fingers moved.
+    EXPECT_TRUE(wheel(600, 200, -150, false));
+    EXPECT_DOUBLE_EQ(right->contentPosition().y, -150);
+    EXPECT_DOUBLE_EQ(left->contentPosition().y, 0);
+
+    // Two notches in quick succession glide on to -200 together.
+    EXPECT_TRUE(wheel(200, 200, -kWheelNotch, true));
+    loop.advanceBy(30);
+    EXPECT_LT(left->contentPosition().y, 0);
+    EXPECT_GT(left->contentPosition().y, -100);
+    EXPECT_TRUE(wheel(200, 200, -kWheelNotch, true));
+    loop.advanceBy(kWheelScrollMs);
+    EXPECT_DOUBLE_EQ(left->contentPosition().y, -200);
+
+    // The range holds: far past the end stops at the end (1200 - 400), and once there the
+    // view leaves the wheel to what is behind it; so does a locked axis and a point off it.
+    EXPECT_TRUE(wheel(200, 200, -5000, false));
+    EXPECT_DOUBLE_EQ(left->contentPosition().y, -800);
+    EXPECT_FALSE(wheel(200, 200, -10, false));
+    EXPECT_TRUE(wheel(200, 200, 10, false));
+    EXPECT_DOUBLE_EQ(left->contentPosition().y, -790);
+    ScrollViewOptions locked;
+    locked.verticalScrollDisabled = true;
+    auto fixed = place(makeScroller(locked), 0, 400);
+    EXPECT_FALSE(wheel(200, 600, -50, false));
+    EXPECT_DOUBLE_EQ(fixed->contentPosition().y, 0);
+    EXPECT_FALSE(wheel(200, 900, -50, false));
+
+    // While a finger holds the list the wheel does nothing to it; nor while input is blocked.
+    down(600, 200);
+    EXPECT_TRUE(wheel(600, 200, -50, false));
+    EXPECT_DOUBLE_EQ(right->contentPosition().y, -150);
+    up(600, 200);
+    stage.setInputBlocked(true);
+    EXPECT_FALSE(wheel(600, 200, -50, false));
+    stage.setInputBlocked(false);
+    EXPECT_DOUBLE_EQ(right->contentPosition().y, -150);
+}
+
+TEST_F(ControlsTest, WheelOverANestedListScrollsItFirstThenTheOneAroundIt) {
+    // A page that scrolls (400 x 400 over 400 x 1200) holding a short list at its top.
+    auto page = place(makeScroller());
+    auto inner = makeScroller({}, 400, 600);
+    inner->anchorX = inner->anchorY = 0;
+    page->insert(inner);
+    WheelEvent e;
+    e.x = 200;
+    e.y = 200;
+    e.dy = -150;
+    for (int i = 0; i < 3; ++i) stage.wheel(e);
+    // The list ran to its end (600 - 400) first; the rest moved the page.
+    EXPECT_DOUBLE_EQ(inner->contentPosition().y, -200);
+    EXPECT_DOUBLE_EQ(page->contentPosition().y, -150);
+}
+
 // --------------------------------------------------------------------------------------
 // Picker wheel
 
@@ -562,6 +630,47 @@ TEST_F(ControlsPickerTest, DragSpinsAColumnAndItSnapsToTheBand) {
     loop.advanceBy(500);
     EXPECT_EQ(labels(*p)[2], "2027#2");
     EXPECT_EQ(selections, 3);
+}
+
+TEST_F(ControlsPickerTest, WheelTurnsTheColumnUnderThePointer) {
+    auto p = makePicker();
+    auto wheel = [&](double x, double dy, bool stepped) {
+        WheelEvent e;
+        e.x = x;
+        e.y = 160;
+        e.dy = dy;
+        e.stepped = stepped;
+        return stage.wheel(e);
+    };
+    // A mouse wheel: one row a notch; content moving up brings the later rows to the band.
+    EXPECT_TRUE(wheel(30, -kWheelNotch, true));
+    EXPECT_TRUE(wheel(30, -kWheelNotch, true));
+    loop.advanceBy(500);
+    EXPECT_EQ(labels(*p)[0], "25#25");
+    EXPECT_EQ(selections, 1) << "reported once, at rest";
+    EXPECT_TRUE(wheel(130, kWheelNotch, true));
+    loop.advanceBy(500);
+    EXPECT_EQ(labels(*p)[1], "November#11");
+    EXPECT_EQ(selections, 2);
+
+    // A touchpad: the column follows and settles on the nearest row once the scroll pauses.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(wheel(250, -40, false));
+        loop.advanceBy(20);
+    }
+    EXPECT_EQ(labels(*p)[2], "2026#1") << "not before the pause";
+    loop.advanceBy(kWheelSettleMs + 400);
+    EXPECT_EQ(labels(*p)[2], "2028#3");  // 160 units: two and a half rows, the nearest is 3
+    EXPECT_EQ(selections, 3);
+    // Beyond the last row it stays on it; a sideways scroll is not the picker's.
+    EXPECT_TRUE(wheel(250, -1000, false));
+    loop.advanceBy(kWheelSettleMs + 400);
+    EXPECT_EQ(labels(*p)[2], "2028#3");
+    WheelEvent sideways;
+    sideways.x = 250;
+    sideways.y = 160;
+    sideways.dx = -50;
+    EXPECT_FALSE(stage.wheel(sideways));
 }
 
 TEST_F(ControlsPickerTest, ASpinCaughtBeforeItRestsIsReportedOnceAtRest) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/controls.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_app.hpp"
@@ -462,6 +463,25 @@ TEST(Driver, TapLastsFiftyMillisecondsAndDragMovesEveryTen) {
                     at(toString(TouchPhase::Began), 50, 0, 0), at(toString(TouchPhase::Moved), 60, 20, 40),
                     at(toString(TouchPhase::Moved), 70, 40, 80), at(toString(TouchPhase::Moved), 75, 50, 100),
                     at(toString(TouchPhase::Ended), 75, 50, 100)));
+}
+
+TEST(Driver, WheelScrollsTheScrollViewUnderThePoint) {
+    DemoApp demo;
+    ScrollViewOptions o;
+    o.width = 400;
+    o.height = 400;
+    auto list = ScrollView::create(o);
+    list->anchorX = list->anchorY = 0;
+    auto body = Rectangle::create(0, 0, 400, 1200);
+    body->anchorX = body->anchorY = 0;
+    list->insert(body);
+    demo.app.stage().root().insert(list);
+    demo.app.runCommand("wheel 200 200 0 -150");
+    EXPECT_DOUBLE_EQ(list->contentPosition().y, -150);
+    demo.app.runCommand("wheel 600 200 0 -150  # beside the list: nothing moves");
+    EXPECT_DOUBLE_EQ(list->contentPosition().y, -150);
+    EXPECT_THROW(demo.app.runCommand("wheel 200 200 -150"), DriverError);
+    EXPECT_THROW(demo.app.runCommand("wheel 200 200 x 1"), DriverError);
 }
 
 TEST(Driver, SizeAndRotateAreOrientationChanges) {

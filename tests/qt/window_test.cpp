@@ -10,12 +10,14 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWheelEvent>
 #include <fstream>
 
 #include "frame/service_settings.hpp"
+#include "platform/controls.hpp"
 #include "platform/qt/qt_canvas.hpp"
 #include "platform/qt/qt_desktop.hpp"
 #include "platform/qt/qt_files.hpp"
@@ -48,6 +50,7 @@ struct CanvasTest : ::testing::Test {
     void SetUp() override {
         canvas = new sw::DesktopCanvas(loop, stage, graphics, [this] { return clockMs; });
         canvas->setParent(window.get());
+        window->setWindowTitle("Stenwald");
         window->resize(450, 800);
         canvas->resize(450, 800);
         window->show();
@@ -156,6 +159,19 @@ TEST_F(CanvasTest, TouchScreenFingersKeepSmallIdsFromZero) {
         {0, sw::TouchPhase::Began, 72, 64},  // the freed id 0 is taken again
         {1, sw::TouchPhase::Ended, 216, 384}, {0, sw::TouchPhase::Ended, 72, 64}};
     EXPECT_EQ(got, expected);
+
+    // A finger that comes down on a letterbox bar (a window wider than 9:16) is no touch.
+    resizeWindow(650, 800);  // the screen at x 100 .. 550
+    touches.clear();
+    send(QEvent::TouchBegin, {{901, QEventPoint::Pressed, {50, 80}}});
+    send(QEvent::TouchUpdate, {{901, QEventPoint::Updated, {300, 80}}});
+    send(QEvent::TouchEnd, {{901, QEventPoint::Released, {300, 80}}});
+    EXPECT_TRUE(touches.empty());
+    send(QEvent::TouchBegin, {{902, QEventPoint::Pressed, {145, 80}}});
+    send(QEvent::TouchEnd, {{902, QEventPoint::Released, {145, 80}}});
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_DOUBLE_EQ(touches[0].x, 72);
+    resizeWindow(450, 800);
 
     // A touchpad's fingers are no places on the screen: they give no touches.
     static QPointingDevice pad("test touchpad", 4243, QInputDevice::DeviceType::TouchPad,
@@ -266,14 +282,149 @@ TEST_F(CanvasTest, WindowShapeIsTheOrientation) {
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_EQ(turns[1].type, "portrait");
 
-    // Touches map to the new logical screen, stretched on each axis.
-    resizeWindow(1000, 500);
+    // Touches map to the new logical screen: 1280 x 720 at 0.625 px a unit, 100 px bars on
+    // the sides of a 1000 x 450 window. A press on a bar is no touch.
+    resizeWindow(1000, 450);
     touches.clear();
-    mouse(QEvent::MouseButtonPress, {500, 250});
-    mouse(QEvent::MouseButtonRelease, {500, 250});
-    ASSERT_FALSE(touches.empty());
+    mouse(QEvent::MouseButtonPress, {500, 225});
+    mouse(QEvent::MouseButtonRelease, {500, 225});
+    mouse(QEvent::MouseButtonPress, {50, 225});
+    mouse(QEvent::MouseButtonRelease, {50, 225});
+    ASSERT_EQ(touches.size(), 2u);
     EXPECT_DOUBLE_EQ(touches[0].x, 640);
     EXPECT_DOUBLE_EQ(touches[0].y, 360);
+}
+
+TEST_F(CanvasTest, TheScreenKeepsItsAspectInAWindowOfAnyShape) {
+    // A square of 200 units on the screen's background, and a text input over a frame.
+    stage.root().removeAll();
+    stage.setBackground(sw::Color{1, 1, 1, 1});
+    auto square = sw::Rectangle::create(300, 300, 200, 200);
+    square->fill = sw::Color{1, 0, 0, 1};
+    stage.root().insert(square);
+    sw::QtTextInputs inputs(loop, *canvas);
+    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 640, 72});
+    input->setFontSize(32);
+    auto* edit = canvas->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+
+    struct Case {
+        QSize window;
+        bool stretch;
+        QRectF screen;  // where the logical screen is drawn
+        QSizeF squarePx;
+    };
+    const Case cases[] = {
+        {{700, 650}, false, {0, 128, 700, 394}, {109, 109}},  // landscape, bars above and below
+        {{450, 900}, false, {0, 50, 450, 800}, {125, 125}},   // portrait, taller than 9:16
+        {{600, 800}, false, {75, 0, 450, 800}, {125, 125}},   // portrait, wider than 9:16
+        {{700, 650}, true, {0, 0, 700, 650}, {109, 181}},     // --stretch: each axis on its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width()) + "x" + std::to_string(c.window.height()) +
+                     (c.stretch ? " stretched" : ""));
+        canvas->setStretch(c.stretch);
+        resizeWindow(c.window.width(), c.window.height());
+        EXPECT_EQ(canvas->screenRect(), c.screen);
+        const QImage shot = canvas->grab().toImage();
+        // The red square is drawn at one scale on both axes (unless stretched).
+        QRect red;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == QColor(255, 0, 0)) red |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(red.width(), c.squarePx.width(), 2);
+        EXPECT_NEAR(red.height(), c.squarePx.height(), 2);
+        // The bars are the dark grey, the screen's corner its background.
+        const QPoint corner = c.screen.topLeft().toPoint() + QPoint(2, 2);
+        EXPECT_EQ(shot.pixelColor(corner), QColor(255, 255, 255));
+        if (!c.stretch) {
+            const QPoint bar = c.screen.top() > 0 ? QPoint(c.window.width() / 2, 2) : QPoint(2, c.window.height() / 2);
+            EXPECT_EQ(shot.pixelColor(bar), QColor(43, 45, 47));
+        }
+        // Content points and native parts map through the same screen.
+        const double unit = c.screen.height() / stage.contentHeight();
+        EXPECT_DOUBLE_EQ(canvas->toContent(c.screen.topLeft()).x(), 0);
+        EXPECT_DOUBLE_EQ(canvas->toContent(c.screen.bottomRight()).y(), stage.contentHeight());
+        EXPECT_EQ(edit->geometry().topLeft(), c.screen.topLeft().toPoint());
+        EXPECT_NEAR(edit->geometry().height(), 72 * unit, 1);
+        EXPECT_EQ(edit->font().pixelSize(), static_cast<int>(std::lround(32 * unit)));
+    }
+    canvas->setStretch(false);
+    input->remove();
+}
+
+TEST_F(CanvasTest, PlainWheelAndTouchpadScrollTheScrollViewUnderThePointer) {
+    // A 720 x 640 list over the upper half of the screen (450 x 800 px: 0.625 px a unit).
+    sw::ScrollViewOptions o;
+    o.width = 720;
+    o.height = 640;
+    auto list = sw::ScrollView::create(o);
+    list->anchorX = list->anchorY = 0;
+    auto body = sw::Rectangle::create(0, 0, 720, 3000);
+    body->anchorX = body->anchorY = 0;
+    list->insert(body);
+    stage.root().insert(list);
+    auto wheel = [&](QPointF at, QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(canvas, &e);
+    };
+    // A notch back scrolls the content up by 100 units.
+    wheel({225, 200}, {}, {0, -120});
+    EXPECT_DOUBLE_EQ(list->contentPosition().y, -100);
+    // A touchpad's 50 px are 80 units.
+    wheel({225, 200}, {0, -50}, {0, -120});
+    EXPECT_DOUBLE_EQ(list->contentPosition().y, -180);
+    // Below the list the wheel finds nothing to move; Ctrl + wheel is a pinch, not a scroll.
+    wheel({225, 600}, {}, {0, -120});
+    stage.setMultiTouch(true);
+    wheel({225, 200}, {}, {0, -120}, Qt::ControlModifier);
+    swtest::pumpFor(loop, 400);  // the pinch ends
+    EXPECT_DOUBLE_EQ(list->contentPosition().y, -180);
+    list->removeSelf();
+}
+
+TEST_F(CanvasTest, PageViewerMovesAsUnderAFinger) {
+    sw::QtWebView web(loop, *canvas, files, [](const std::string&) { return true; });
+    auto page = web.open(sw::Bounds{0, 96, 720, 1280}, "oStenwaldu/stenwald_en.html", {});
+    auto* browser = canvas->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    QApplication::processEvents();
+    // No desktop scroll bar, and no selecting of text.
+    EXPECT_FALSE(browser->verticalScrollBar()->isVisible());
+    EXPECT_EQ(browser->viewport()->width(), browser->width());
+    EXPECT_FALSE(browser->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    // A press and drag up scrolls the page, and it carries on after the release.
+    QWidget* viewport = browser->viewport();
+    auto send = [&](QEvent::Type type, QPointF at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, viewport->mapTo(viewport->window(), at), viewport->mapToGlobal(at), Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    };
+    send(QEvent::MouseButtonPress, {200, 500});
+    for (int i = 1; i <= 20; ++i) {
+        swtest::pumpFor(loop, 10);
+        send(QEvent::MouseMove, {200, 500 - 15.0 * i});
+    }
+    send(QEvent::MouseButtonRelease, {200, 200});
+    const int atRelease = browser->verticalScrollBar()->value();
+    EXPECT_GE(atRelease, 200);
+    swtest::pumpFor(loop, 800);
+    EXPECT_GT(browser->verticalScrollBar()->value(), atRelease + 50) << "no momentum";
+    EXPECT_FALSE(browser->textCursor().hasSelection());
+
+    // Following a link from a scrolled page shows that page once (a resize while the new page
+    // was being set used to reload it inside itself, leaving two copies in one document).
+    browser->anchorClicked(QUrl("../pomoc/index_en.html"));
+    swtest::pumpFor(loop, 100);
+    EXPECT_EQ(browser->toPlainText().count("Main menu"), 1);
+    EXPECT_EQ(browser->toPlainText().count("Photos and panoramas"), 1);
+    // (A tap on a link is tried in the real window, tests/e2e: Qt's scroller hands the held
+    // press back through the window system, which the offscreen platform does not model.)
+
+    page->remove();
 }
 
 TEST_F(CanvasTest, FramesAdvanceTheLoopToTheClock) {
@@ -317,6 +468,13 @@ TEST_F(CanvasTest, AlertsAnswerWithTheButtonNumber) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0]->text(), "Exit");
     EXPECT_EQ(boxes[0]->informativeText(), "Are you sure?");
+    // Window-modal, titled with the app's name (the window's), centred on the window and
+    // wide enough for the text to read.
+    QApplication::processEvents();
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(boxes[0]->windowTitle(), "Stenwald");
+    EXPECT_LE((boxes[0]->geometry().center() - window->geometry().center()).manhattanLength(), 2);
+    EXPECT_GE(boxes[0]->width(), window->width() / 2);
     QAbstractButton* yes = nullptr;
     for (QAbstractButton* b : boxes[0]->buttons())
         if (b->text() == "YES") yes = b;
@@ -502,6 +660,8 @@ TEST(DesktopOptions, CommandLine) {
     EXPECT_EQ(o.nmeaFile, "walk.nmea");
     EXPECT_EQ(o.beaconsFile, "b.json");
     EXPECT_EQ(sw::parseDesktopOptions({}).width, 450);
+    EXPECT_FALSE(o.stretch);
+    EXPECT_TRUE(sw::parseDesktopOptions({"--stretch"}).stretch);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--size", "800"},
                                                                               {"--size", "10x10"},
                                                                               {"--size", "800x450x2"},

@@ -309,6 +309,17 @@ void Driver::drag(double x1, double y1, double x2, double y2, Millis ms) {
     touch(0, TouchPhase::Ended, x2, y2);
 }
 
+void Driver::wheel(double x, double y, double dx, double dy) {
+    impl_->requireStarted("wheel");
+    WheelEvent event;
+    event.x = x;
+    event.y = y;
+    event.dx = dx;
+    event.dy = dy;
+    impl_->stage().wheel(event);
+    impl_->runDue();
+}
+
 void Driver::back() {
     impl_->requireStarted("back");
     if (impl_->alertOpen()) return;  // the alert holds the screen
@@ -598,6 +609,9 @@ void Driver::runCommand(const std::string& rawLine) {
             auto a = fixed(5);
             drag(parseNumber(a[0], "x1"), parseNumber(a[1], "y1"), parseNumber(a[2], "x2"),
                  parseNumber(a[3], "y2"), Millis(parseInt(a[4], "time")));
+        } else if (command == "wheel") {
+            auto a = fixed(4);
+            wheel(parseNumber(a[0], "x"), parseNumber(a[1], "y"), parseNumber(a[2], "dx"), parseNumber(a[3], "dy"));
         } else if (command == "back") {
             fixed(0);
             back();

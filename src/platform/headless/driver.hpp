@@ -63,6 +63,9 @@ public:
     void tapAt(double x, double y);
     void touch(int id, TouchPhase phase, double x, double y);
     void drag(double x1, double y1, double x2, double y2, Millis ms);
+    // A touchpad's two-finger scroll at a point: the content under it moves by (dx, dy)
+    // content units (continuous, see WheelEvent).
+    void wheel(double x, double y, double dx, double dy);
     void back();
 
     // --- services

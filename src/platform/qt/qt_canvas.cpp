@@ -18,6 +18,7 @@ constexpr double kPinchMinHalf = 10;
 constexpr double kPinchMaxHalf = 3000;
 constexpr int kPinchIdleMs = 250;       // a pinch ends this long after its last step
 constexpr Millis kIdleRepaintMs = 500;  // an idle screen is still repainted this often
+const QColor kBarColour(43, 45, 47);     // the letterbox bars: the header bars' dark grey
 }  // namespace
 
 DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics, std::function<Millis()> now)
@@ -39,22 +40,44 @@ QSizeF DesktopCanvas::logicalSizeFor(QSize window) {
     return window.width() > window.height() ? QSizeF(1280, 720) : QSizeF(720, 1280);
 }
 
+void DesktopCanvas::setStretch(bool stretch) {
+    if (stretch == stretch_) return;
+    stretch_ = stretch;
+    dirty_ = true;
+    geometryChanged_.notify();
+    update();
+}
+
+QRectF DesktopCanvas::screenRect() const {
+    const QRectF all(0, 0, width(), height());
+    if (stretch_) return all;
+    const double cw = std::max(1.0, stage_.contentWidth()), ch = std::max(1.0, stage_.contentHeight());
+    const double scale = std::min(width() / cw, height() / ch);
+    // Whole pixels, so that the screen's edges and the native parts over it are sharp.
+    const double w = std::round(cw * scale), h = std::round(ch * scale);
+    return QRectF(std::floor((width() - w) / 2), std::floor((height() - h) / 2), w, h);
+}
+
 QRect DesktopCanvas::toWidget(const Bounds& f) const {
-    const double sx = width() / std::max(1.0, stage_.contentWidth());
-    const double sy = height() / std::max(1.0, stage_.contentHeight());
-    const int left = static_cast<int>(std::lround(f.left * sx));
-    const int top = static_cast<int>(std::lround(f.top * sy));
-    const int right = static_cast<int>(std::lround(f.right * sx));
-    const int bottom = static_cast<int>(std::lround(f.bottom * sy));
+    const QRectF screen = screenRect();
+    const double sx = screen.width() / std::max(1.0, stage_.contentWidth());
+    const double sy = screen.height() / std::max(1.0, stage_.contentHeight());
+    const int left = static_cast<int>(std::lround(screen.left() + f.left * sx));
+    const int top = static_cast<int>(std::lround(screen.top() + f.top * sy));
+    const int right = static_cast<int>(std::lround(screen.left() + f.right * sx));
+    const int bottom = static_cast<int>(std::lround(screen.top() + f.bottom * sy));
     return QRect(QPoint(left, top), QSize(std::max(0, right - left), std::max(0, bottom - top)));
 }
 
 QPointF DesktopCanvas::toContent(QPointF p) const {
-    return QPointF(p.x() * stage_.contentWidth() / std::max(1, width()),
-                   p.y() * stage_.contentHeight() / std::max(1, height()));
+    const QRectF screen = screenRect();
+    return QPointF((p.x() - screen.left()) * stage_.contentWidth() / std::max(1.0, screen.width()),
+                   (p.y() - screen.top()) * stage_.contentHeight() / std::max(1.0, screen.height()));
 }
 
-double DesktopCanvas::pixelsPerUnitY() const { return height() / std::max(1.0, stage_.contentHeight()); }
+double DesktopCanvas::pixelsPerUnitY() const {
+    return screenRect().height() / std::max(1.0, stage_.contentHeight());
+}
 
 Connection DesktopCanvas::addGeometryListener(std::function<void()> listener) {
     return geometryChanged_.connect(std::move(listener));
@@ -105,7 +128,14 @@ void DesktopCanvas::syncLogicalSize() {
 
 void DesktopCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    graphics_.paint(painter, stage_, QSizeF(width(), height()));
+    const QRectF screen = screenRect();
+    if (screen != QRectF(rect())) {
+        painter.fillRect(rect(), kBarColour);
+        // Objects beyond the logical screen (a panel waiting off to the side) stay off the bars.
+        painter.setClipRect(screen);
+        painter.translate(screen.topLeft());
+    }
+    graphics_.paint(painter, stage_, screen.size());
     ++framesPainted_;
 }
 
@@ -128,6 +158,7 @@ void DesktopCanvas::touch(int id, TouchPhase phase, QPointF widgetPoint) {
 void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->source() == Qt::MouseEventSynthesizedByQt) return;  // the touch itself was handled
     if (event->button() != Qt::LeftButton) return;
+    if (!screenRect().contains(event->position())) return;  // a letterbox bar
     // A second press means the release of the first never came (a modal alert that opened
     // while the button was down takes it): that touch is cancelled, and this one begins.
     if (mouseDown_) touch(0, TouchPhase::Cancelled, lastMouse_);
@@ -181,7 +212,27 @@ void DesktopCanvas::endPinch() {
 
 void DesktopCanvas::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore();
+        event->accept();
+        if (!screenRect().contains(event->position())) return;
+        const QPointF at = toContent(event->position());
+        WheelEvent wheel;
+        wheel.x = at.x();
+        wheel.y = at.y();
+        if (!event->pixelDelta().isNull()) {
+            // A touchpad: the content follows the fingers' pixels.
+            const QPointF moved = toContent(event->position() + QPointF(event->pixelDelta()));
+            wheel.dx = moved.x() - at.x();
+            wheel.dy = moved.y() - at.y();
+        } else {
+            wheel.dx = event->angleDelta().x() / 120.0 * kWheelNotch;
+            wheel.dy = event->angleDelta().y() / 120.0 * kWheelNotch;
+            wheel.stepped = true;
+        }
+        if (wheel.dx == 0 && wheel.dy == 0) return;
+        advance();
+        stage_.wheel(wheel);
+        loop_.runDue();
+        dirty_ = true;
         return;
     }
     const double notches = event->angleDelta().y() / 120.0;
@@ -208,6 +259,7 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
     if (event->type() == QEvent::TouchCancel) {
         auto ids = touchIds_;
         touchIds_.clear();
+        barTouches_.clear();
         advance();
         for (auto& [q, ours] : ids) stage_.touch(ours, TouchPhase::Cancelled, 0, 0);
         loop_.runDue();
@@ -229,8 +281,18 @@ void DesktopCanvas::handleTouch(QTouchEvent* event) {
             default:
                 continue;  // stationary points send nothing
         }
+        const QPointF at = mapFromGlobal(point.globalPosition());
+        // A finger that comes down on a letterbox bar is no touch, for its whole life.
+        if (phase == TouchPhase::Began && !touchIds_.count(point.id()) && !screenRect().contains(at)) {
+            barTouches_.insert(point.id());
+            continue;
+        }
+        if (barTouches_.count(point.id())) {
+            if (phase == TouchPhase::Ended) barTouches_.erase(point.id());
+            continue;
+        }
         const int id = idFor(point.id());
-        touch(id, phase, mapFromGlobal(point.globalPosition()));
+        touch(id, phase, at);
         if (phase == TouchPhase::Ended) touchIds_.erase(point.id());
     }
 }

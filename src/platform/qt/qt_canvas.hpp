@@ -6,11 +6,18 @@
 //   - a touch screen gives real multi-touch (synthesized mouse events are dropped); a
 //     touchpad's raw finger points are no touches (the pointer and gestures stand for it);
 //   - Ctrl + wheel and touchpad pinches give a two-finger pinch around the pointer
-//     (touch ids 1 and 2 moving apart or together);
+//     (touch ids 1 and 2 moving apart or together); a plain wheel or a touchpad's
+//     two-finger scroll is the stage's wheel event at the pointer (a notch kWheelNotch
+//     units, stepped; a touchpad's pixels in content units, continuous);
 //   - Escape is the back key ("back", down and up); Ctrl+R swaps the window's width and
 //     height;
 //   - a size change is an orientation change when the logical screen turns: 720 x 1280,
-//     or 1280 x 720 while the window is wider than tall, stretched on each axis.
+//     or 1280 x 720 while the window is wider than tall.
+// The logical screen keeps its aspect: it is drawn at one scale on both axes, as large as
+// fits, centred, with bars of the header's dark grey on the two sides left over
+// (letterboxed). With setStretch(true) it is stretched on each axis to fill the widget
+// instead (for trying phones of other shapes). A press or a finger that comes down on a bar
+// is no touch; a touch that began on the screen follows the pointer onto the bars.
 // Native widgets (text inputs, web pages) are children of the canvas, placed from content
 // units through toWidget() and re-placed after every size change.
 
@@ -18,6 +25,7 @@
 #include <QTouchEvent>
 #include <QWidget>
 #include <map>
+#include <set>
 
 #include "platform/event_loop.hpp"
 #include "platform/qt/qt_graphics.hpp"
@@ -33,6 +41,12 @@ public:
 
     // The logical screen for a window size: portrait 720 x 1280 unless wider than tall.
     static QSizeF logicalSizeFor(QSize window);
+
+    // Stretch the logical screen over the whole widget (true) or letterbox it (the default).
+    void setStretch(bool stretch);
+    bool stretches() const { return stretch_; }
+    // Where the logical screen is drawn, in widget pixels.
+    QRectF screenRect() const;
 
     // Content units -> widget pixels and back.
     QRect toWidget(const Bounds& frame) const;
@@ -85,10 +99,12 @@ private:
     std::function<void()> frameHook_;
     long framesPainted_ = 0;
     bool dirty_ = true;
+    bool stretch_ = false;
     Millis lastPaintAt_ = 0;
     bool mouseDown_ = false;
     QPointF lastMouse_;  // widget pixels
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
+    std::set<int> barTouches_;     // Qt touch point ids that came down on a letterbox bar
     // Pinch: two fingers around a centre, half a distance apart (content units).
     bool pinching_ = false;
     QPointF pinchCentre_;

@@ -66,6 +66,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.beaconsFile = valueOf(i);
         } else if (a == "--trace-screens") {
             o.traceScreens = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
         }
     }
     return o;
@@ -180,6 +182,7 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options, std::vector<Sett
     d.window = std::make_unique<DesktopWindow>();
     QtClock* clock = d.clock.get();
     d.canvas = new DesktopCanvas(*d.loop, *d.stage, *d.graphics, [clock] { return clock->monotonicMs(); });
+    d.canvas->setStretch(options.stretch);
     d.window->layout()->addWidget(d.canvas);
     d.window->resize(options.width, options.height);
     if (options.traceScreens) {

@@ -24,6 +24,7 @@ struct DesktopOptions {
     std::string nmeaFile;                                     // --nmea FILE
     std::string beaconsFile;                                  // --beacons FILE
     bool traceScreens = false;  // --trace-screens: print "Screen: NAME" at each change
+    bool stretch = false;       // --stretch: the logical screen fills the window on each axis
 };
 
 // Parses the desktop options; other arguments are passed over (Qt's own, for one). Throws

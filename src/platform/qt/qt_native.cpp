@@ -5,12 +5,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
+#include <QScroller>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -20,6 +21,57 @@ namespace sw {
 
 // ---------------------------------------------------------------------------------------
 // Alerts
+
+namespace {
+
+// An alert that stands on its own also where no window manager frames or places it (a plain
+// X server): a dark border, the title in bold over the message, a size that reads at the
+// window's scale, and centred on the app's window once its own size is known.
+class AlertBox : public QMessageBox {
+public:
+    explicit AlertBox(QWidget* parent) : QMessageBox(parent) {
+        const QWidget* window = parent ? parent->window() : nullptr;
+        // The app's name, as a window manager shows it.
+        setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle()
+                                                                 : QApplication::applicationDisplayName());
+        const int shorter = window ? std::min(window->width(), window->height()) : 450;
+        const int pixels = std::clamp(shorter / 26, 14, 28);
+        setStyleSheet(QString("QMessageBox { background: #f4f4f4; border: 2px solid #2b2d2f; }"
+                              " QMessageBox * { font-family: Roboto; font-size: %1px; }"
+                              " QLabel#qt_msgbox_label { font-weight: bold; }")
+                          .arg(pixels));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // The text wraps within most of the window's width rather than in a narrow box (the
+        // box sizes itself around its title line's minimum width).
+        if (const QWidget* parent = parentWidget())
+            if (auto* title = findChild<QLabel*>("qt_msgbox_label"))
+                title->setMinimumWidth(parent->window()->width() * 3 / 5);
+        QMessageBox::showEvent(event);
+        centre();
+        // The keyboard answers it (Return, Escape) also where no window manager hands it the
+        // focus of the window it blocks.
+        activateWindow();
+    }
+    // The box settles its size more than once as it is shown (fonts and style arrive late).
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        if (isVisible()) centre();
+    }
+
+private:
+    void centre() {
+        const QWidget* parent = parentWidget();
+        if (!parent) return;
+        // move() places the frame (where there is one): shift it by where the box itself lands.
+        const QPoint target = parent->window()->geometry().center() - QPoint(width() / 2, height() / 2);
+        move(pos() + target - geometry().topLeft());
+    }
+};
+
+}  // namespace
 
 QtAlerts::QtAlerts(EventLoop& loop, QWidget* parent) : loop_(loop), parent_(parent) {}
 
@@ -34,9 +86,8 @@ QtAlerts::~QtAlerts() {
 int QtAlerts::show(const std::string& title, const std::string& message,
                    const std::vector<std::string>& buttons, std::function<void(int buttonIndex)> onComplete) {
     const int id = nextId_++;
-    auto* box = new QMessageBox(parent_);
+    auto* box = new AlertBox(parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QString::fromStdString(title));
     box->setText(QString::fromStdString(title));
     box->setInformativeText(QString::fromStdString(message));
     box->setTextFormat(Qt::PlainText);
@@ -254,16 +305,32 @@ namespace {
 
 class PageBrowser : public QTextBrowser {
 public:
-    explicit PageBrowser(QWidget* parent) : QTextBrowser(parent) {}
+    explicit PageBrowser(QWidget* parent) : QTextBrowser(parent) {
+        // A page moves as under a finger: a press and drag scrolls it with momentum (Qt's
+        // kinetic scroller on the viewport), a tap follows a link, nothing is selected, and
+        // no desktop scroll bar shows. The wheel still scrolls it.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+        QScroller* scroller = QScroller::scroller(viewport());
+        QScrollerProperties properties = scroller->scrollerProperties();
+        // Pages scroll up and down only; a drag that wanders sideways still scrolls them.
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+        properties.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.6);
+        scroller->setScrollerProperties(properties);
+    }
+    // Hands the gesture's recognizer back to Qt's gesture manager, which deletes it.
+    ~PageBrowser() override { QScroller::ungrabGesture(viewport()); }
 
     QVariant loadResource(int type, const QUrl& name) override {
         QVariant data = QTextBrowser::loadResource(type, name);
         if (type != QTextDocument::HtmlResource || !data.isValid()) return data;
         QString html =
             data.typeId() == QMetaType::QByteArray ? QString::fromUtf8(data.toByteArray()) : data.toString();
-        // The width pictures can take: the viewport less the document margins and a scroll bar.
-        const double available = std::max(16.0, viewport()->width() - 2 * document()->documentMargin() -
-                                                    verticalScrollBar()->sizeHint().width() - 16);
+        // The width pictures can take: the viewport less the document's and the body's margins.
+        const double available = std::max(16.0, viewport()->width() - 2 * document()->documentMargin() - 16);
         static const QRegularExpression percent(R"re((<img\b[^>]*?\bwidth\s*=\s*["']?)(\d+(?:\.\d+)?)%)re",
                                                 QRegularExpression::CaseInsensitiveOption);
         QString out;
@@ -281,13 +348,37 @@ public:
     }
 
 protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+        settingSource_ = true;
+        QTextBrowser::doSetSource(name, type);
+        settingSource_ = false;
+    }
+
     void resizeEvent(QResizeEvent* event) override {
         QTextBrowser::resizeEvent(event);
-        if (lastWidth_ >= 0 && viewport()->width() != lastWidth_ && !source().isEmpty()) reload();
+        if (lastWidth_ < 0 || viewport()->width() == lastWidth_ || source().isEmpty()) return;
+        if (!settingSource_) {
+            reload();
+            return;
+        }
+        // A resize while a page is being set (a scroll bar shown or hidden by the new text)
+        // reloads after it: a reload nested in it would leave the old and the new text in one
+        // document.
+        if (reloadPending_) return;
+        reloadPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reloadPending_ = false;
+                if (viewport()->width() != lastWidth_ && !source().isEmpty()) reload();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
     int lastWidth_ = -1;
+    bool settingSource_ = false;
+    bool reloadPending_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 // Native parts of the desktop window:
 //   - QtAlerts: a QMessageBox per alert with the given buttons (numbered from 1), opened
-//     window-modal without a nested event loop; the answer is posted to the event loop.
+//     window-modal without a nested event loop; the answer is posted to the event loop. Its
+//     window title is the app's (the window's); the alert's title is its bold first line.
+//     It is centred on the window and framed by a border of its own, so that it reads the
+//     same with or without a window manager.
 //   - QtTextInputs: QLineEdit (single-line, numeric) and QPlainTextEdit (multi-line) laid
 //     over the canvas at their content-unit frame, re-placed after every size change.
 //   - QtWebView: a QTextBrowser over a frame showing a local HTML page of the resources with
