@@ -1,6 +1,7 @@
 #include "reservations/geoCentrumWyslijRezerwacje.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
@@ -198,6 +199,8 @@ void GeoCentrumWyslijRezerwacje::dodajKontrolkeDaty(Group& view) {
         const double w = sw::Text::create(t)->width();
         if (w > 0) o.fontSize = std::min(o.fontSize, kPickerFont * (kMonthWidth - 16) / w);
     }
+    // Down to half units: a text's width does not follow its size exactly.
+    o.fontSize = std::floor(2 * o.fontSize) / 2;
     picker_ = sw::PickerWheel::create(o);
     picker_->name = "wyslij.picker";
     picker_->x = banner_->x;
