@@ -1,10 +1,14 @@
 #include "reservations/screens.hpp"
 
+#include "kit/nav.hpp"
+#include "reservations/geoCentrumRezerwacje.hpp"
+#include "reservations/geoCentrumWyslijRezerwacje.hpp"
+
 namespace stenwald {
 
 void registerReservationScreens(sw::ScreenManager& screens) {
-    // Each screen of this subsystem is registered here by its name (kit/nav.hpp).
-    (void)screens;
+    screens.registerScreen(nav::geoCentrumRezerwacje, makeGeoCentrumRezerwacje);
+    screens.registerScreen(nav::geoCentrumWyslijRezerwacje, makeGeoCentrumWyslijRezerwacje);
 }
 
 }  // namespace stenwald

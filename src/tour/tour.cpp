@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBrowser>
@@ -153,6 +155,38 @@ void drawWebPages(QImage& image, Driver& driver, const std::string& resources) {
     }
 }
 
+// Native text inputs are not part of the display graph either: draw each over its frame as
+// the desktop's QLineEdit / QPlainTextEdit shows it, with its text.
+void drawTextInputs(QImage& image, Driver& driver) {
+    const Stage& stage = *driver.platform().stage;
+    const double sx = image.width() / stage.contentWidth(), sy = image.height() / stage.contentHeight();
+    QPainter p(&image);
+    for (const auto& input : driver.headless().textInputs().live()) {
+        const QRect target(int(input->frame.left * sx), int(input->frame.top * sy),
+                           int(input->frame.width() * sx), int(input->frame.height() * sy));
+        if (target.width() <= 0 || target.height() <= 0 || !QRect(image.rect()).intersects(target)) continue;
+        std::unique_ptr<QWidget> widget;
+        const QString text = QString::fromStdString(input->text());
+        if (input->kind == TextInputKind::MultiLine) {
+            auto edit = std::make_unique<QPlainTextEdit>();
+            edit->setPlainText(text);
+            widget = std::move(edit);
+        } else {
+            auto edit = std::make_unique<QLineEdit>();
+            edit->setText(text);
+            edit->setCursorPosition(0);
+            widget = std::move(edit);
+        }
+        if (input->fontSize > 0) {
+            QFont font = widget->font();
+            font.setPixelSize(std::max(1, int(std::lround(input->fontSize * sy))));
+            widget->setFont(font);
+        }
+        widget->resize(target.size());
+        widget->render(&p, target.topLeft());
+    }
+}
+
 struct Shot {
     std::string file;
     std::string note;  // empty when it worked
@@ -214,6 +248,12 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawWebPages(image, driver, resources);
+            image.save(QString::fromStdString(out.string()), "PNG");
+        }
+        if (!driver.headless().textInputs().live().empty()) {
+            QImage image(QString::fromStdString(out.string()));
+            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            drawTextInputs(image, driver);
             image.save(QString::fromStdString(out.string()), "PNG");
         }
         // Any open alert is drawn (an unexpected one shows in the review); a scene that is

@@ -19,6 +19,15 @@ std::string explore(const std::string& tile) {
 
 std::string panel() { return std::string("tap name:menu.headerButton\n") + kSettle; }
 
+// The reservations screen from the side panel, the form from its book tile, the form filled.
+std::string reservations() { return panel() + "tap name:menu.row.4\n" + kSettle; }
+std::string reservationForm() { return reservations() + "tap name:rez.tile.rezerwuj\n" + kSettle; }
+std::string reservationFilled() {
+    return reservationForm() +
+           "type name:wyslij.godzina 10:00\ntype name:wyslij.telefon 600100200\n"
+           "type name:wyslij.uwagi Grupa 24 osoby, klasa 5b\nwait 100\n";
+}
+
 }  // namespace
 
 const std::vector<Scene>& scenes() {
@@ -49,6 +58,14 @@ const std::vector<Scene>& scenes() {
          explore("geoCentrum") + "tap name:zwiedz.checkbox\nwait 2500\n", "", false},
         {"explore-turmina-mode", "geoZwiedz", "Explore mode by GPS: Turmina", "",
          explore("geoTurmina") + "tap name:zwiedz.checkbox\nwait 2500\n", "geoTurmina", false},
+        {"reservations", "geoCentrumRezerwacje", "Reservations: opening hours", "", reservations(), "", false},
+        {"reservation-form", "geoCentrumWyslijRezerwacje", "Reservation form", "", reservationForm(), "", false},
+        {"reservation-filled", "geoCentrumWyslijRezerwacje", "Reservation form filled in", "",
+         reservationFilled(), "", false},
+        // A tap on the row above the day wheel's band (the same point in both layouts) picks
+        // yesterday.
+        {"reservation-past", "geoCentrumWyslijRezerwacje", "Reservation form, a past date refused", "",
+         reservationFilled() + "tap 220 335\nwait 500\ntap name:wyslij.send\nwait 100\n", "", true},
     };
     return table;
 }

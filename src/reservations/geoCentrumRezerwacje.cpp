@@ -1,0 +1,214 @@
+#include "reservations/geoCentrumRezerwacje.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/translations.hpp"
+#include "kit/fit.hpp"
+#include "kit/nav.hpp"
+#include "kit/picture.hpp"
+#include "site/facebook_checkin.hpp"
+
+namespace stenwald {
+
+namespace {
+
+using sw::ImagePtr;
+
+struct Label {
+    TextPtr first, second;
+};
+
+Label label(Group& view, const std::string& key, double size, const std::string& name) {
+    auto [a, b] = trPair(key);
+    return {text(view, a, size, "fsThin", name + ".1", true), text(view, b, size, "fsBold", name + ".2", true)};
+}
+
+// A white text in the regular face, anchored on its top-left corner; wraps at width when
+// width is above 0.
+TextPtr hoursText(Group& view, const std::string& value, double size, double width, const std::string& name) {
+    sw::TextOptions o;
+    o.text = value;
+    o.font = zwrocFont("roboto");
+    o.fontSize = size;
+    o.width = width;
+    auto t = sw::Text::create(o);
+    t->fill = Color{1, 1, 1, 1};
+    t->anchorX = 0;
+    t->anchorY = 0;
+    t->name = name;
+    view.insert(t);
+    return t;
+}
+
+class GeoCentrumRezerwacje : public AppScreen {
+public:
+    void create(Group& view, const Params& params) override;
+    void willShow(Group& view, const Params& params) override;
+    void didShow(Group& view, const Params& params) override;
+    void didHide(Group& view) override;
+
+private:
+    void layout(Group& view);
+    // Lays the hours texts out from the box's top; returns where they end, with a margin.
+    double layoutHours(Group& view, double width, double boxTop, bool landscape);
+    void placeTitle();
+    static void placeLabel(const ImagePtr& tile, const Label& label, double below);
+    static void goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
+
+    ImagePtr header_, banner_, rezerwuj_, galeria_, zwiedzaj_, fb_;
+    sw::RectanglePtr hoursBox_;
+    TextPtr hours_[3], info_;
+    Label title_, lRezerwuj_, lGaleria_, lZwiedzaj_, lFb_;
+};
+
+void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
+    (void)params;
+    const SiteRecord* centre = findSite("geoCentrum");
+    header_ = picture(view, globals.geoNag, "rez.header");
+    banner_ = picture(view, globals.cenNazwa, "rez.banner");
+    hoursBox_ = sw::Rectangle::create(-999, -999, 1, 1);
+    hoursBox_->fill = globals.kolorCentrum;
+    hoursBox_->name = "rez.hoursBox";
+    view.insert(hoursBox_);
+    rezerwuj_ = picture(view, globals.cenRezerwujTerminDodaj, "rez.tile.rezerwuj");
+    galeria_ = picture(view, globals.cenGaleria, "rez.tile.galeria");
+    zwiedzaj_ = picture(view, globals.cenZwiedzaj, "rez.tile.zwiedzaj");
+    fb_ = picture(view, centre ? centre->zameldujFB : "obrazki/cenZamelduj.png", "rez.tile.fb");
+
+    const double s = 0.4 * header_->height();
+    title_ = label(view, "geoCentrumMText", s, "rez.title");
+    lRezerwuj_ = label(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
+    lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
+    lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
+    lFb_ = label(view, "zameldujFB", 0.85 * s, "rez.label.fb");
+}
+
+void GeoCentrumRezerwacje::willShow(Group& view, const Params& params) {
+    (void)params;
+    layout(view);
+}
+
+void GeoCentrumRezerwacje::layout(Group& view) {
+    auto& stage = *sw::platform().stage;
+    const double W = stage.contentWidth(), H = stage.contentHeight();
+    const bool landscape = ukladH();
+    stage.setBackground(Color{0, 0, 0, 1});
+    for (auto* p : {header_.get(), banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
+        ustawSkaleEkranUklad(p);
+
+    const double columnW = landscape ? W / 2 : W;
+    obiektDoEkranu(header_.get(), "LG");
+    ustawObiektObok(header_.get(), banner_.get(), "D");
+    const double boxTop = heightScale(header_.get()) + heightScale(banner_.get());
+    const double textsBottom = layoutHours(view, columnW, boxTop, landscape);
+
+    // The screen does not scroll. When the box at its full height and the tiles below it (the
+    // whole column in portrait, the book tile in landscape) would run past the bottom edge, the
+    // box gives up height first, down to what its texts need; only then are the tiles made
+    // lower, their width kept.
+    std::vector<sw::Image*> below{rezerwuj_.get()};
+    if (!landscape) below = {rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()};
+    double tiles = 0;
+    for (auto* p : below) tiles += heightScale(p);
+    const double room = H - boxTop;
+    double boxH = landscape ? 0.32 * W : 0.3 * H;
+    if (boxH + tiles > room) boxH = std::max(textsBottom - boxTop, room - tiles);
+    if (tiles > 0 && boxH + tiles > room) {
+        const double f = std::max(0.0, room - boxH) / tiles;
+        for (auto* p : below) p->yScale *= f;
+    }
+    hoursBox_->setSize(columnW, boxH);
+    hoursBox_->x = columnW / 2;
+    hoursBox_->y = boxTop + boxH / 2;
+    ustawObiektObok(hoursBox_.get(), rezerwuj_.get(), "D");
+
+    if (!landscape) {
+        ustawObiektObok(rezerwuj_.get(), galeria_.get(), "D");
+        ustawObiektObok(galeria_.get(), zwiedzaj_.get(), "D");
+        ustawObiektObok(zwiedzaj_.get(), fb_.get(), "D");
+    } else {
+        // Right column: the Facebook tile level with the book tile and as high; the gallery
+        // tile beside the banner and the explore tile share the height between them.
+        ustawObiektObok(rezerwuj_.get(), fb_.get(), "P");
+        if (fb_->height() > 0) fb_->yScale = heightScale(rezerwuj_.get()) / fb_->height();
+        const double above = heightScale(galeria_.get()) + heightScale(zwiedzaj_.get());
+        const double between = (fb_->y - heightScale(fb_.get()) / 2) - heightScale(header_.get());
+        if (above > 0) {
+            const double f = between / above;
+            galeria_->yScale *= f;
+            zwiedzaj_->yScale *= f;
+        }
+        ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
+        ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
+    }
+    placeTitle();
+    placeLabel(rezerwuj_, lRezerwuj_, 0);
+    placeLabel(galeria_, lGaleria_, 0.25);
+    placeLabel(zwiedzaj_, lZwiedzaj_, 0.25);
+    placeLabel(fb_, lFb_, 0);
+}
+
+double GeoCentrumRezerwacje::layoutHours(Group& view, double width, double boxTop, bool landscape) {
+    const double W = contentW(), H = contentH();
+    const double lineSize = landscape ? 0.05 * H : 0.05 * W;
+    const double noteSize = landscape ? 0.04 * H : 0.045 * W;
+    const double margin = 5, padding = 0.3 * lineSize;
+    // Made anew at every layout: the note's wrapping width depends on the layout.
+    for (auto& t : hours_)
+        if (t) t->removeSelf();
+    if (info_) info_->removeSelf();
+    const char* keys[] = {"GodzOtwarciaPon", "GodzOtwarciaWtPt", "GodzOtwarciaSob"};
+    double y = boxTop + padding;
+    for (int i = 0; i < 3; ++i) {
+        hours_[i] = hoursText(view, tr(keys[i]), lineSize, 0, "rez.hours." + std::to_string(i + 1));
+        // A line is never wrapped: one longer than the box is squeezed to its width.
+        squeezeToWidth(*hours_[i], width - 2 * margin);
+        hours_[i]->x = margin;
+        hours_[i]->y = y;
+        y += heightScale(hours_[i].get());
+    }
+    info_ = hoursText(view, tr("GodzOtwarciaInfo"), noteSize, width - 2 * margin, "rez.hours.info");
+    info_->x = margin;
+    info_->y = y + padding;
+    return info_->y + heightScale(info_.get()) + padding;
+}
+
+void GeoCentrumRezerwacje::placeTitle() {
+    const double B = widthScale(banner_.get());
+    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
+    title_.first->x = banner_->x - B / 2 + 0.03 * B;
+    title_.first->y = banner_->y;
+    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
+}
+
+void GeoCentrumRezerwacje::placeLabel(const ImagePtr& tile, const Label& label, double below) {
+    const double w = widthScale(tile.get());
+    label.first->x = tile->x - w / 2 + 0.05 * w;
+    label.first->y = tile->y + below * heightScale(tile.get());
+    ustawObiektObok2(label.first.get(), label.second.get(), "P");
+}
+
+void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
+    (void)view, (void)params;
+    onTap(header_, [] { goMenu(); });
+    onTap(rezerwuj_,
+          [] { sw::platform().screens->gotoScreen(nav::geoCentrumWyslijRezerwacje, efekt2Options()); });
+    // The gallery returns to the centre's home screen by itself (nazwaGal is the site key).
+    onTap(galeria_, [] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal("geoCentrum"))); });
+    onTap(zwiedzaj_, [] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName("geoCentrum"))); });
+    onTap(fb_, [] { zameldujNaFacebooku(); });
+    reloadOnOrientation();
+    onBackKey([] { goMenu(); });
+}
+
+void GeoCentrumRezerwacje::didHide(Group& view) {
+    (void)view;
+    sw::platform().screens->removeHidden();
+}
+
+}  // namespace
+
+std::unique_ptr<sw::Screen> makeGeoCentrumRezerwacje() { return std::make_unique<GeoCentrumRezerwacje>(); }
+
+}  // namespace stenwald
