@@ -4,7 +4,7 @@
 // points), Morwinia (one point) and the centre (three beacons); Ordawice has no tour file).
 //
 // The screens that the site screens lead to and that belong to other parts of the app
-// (learn more, gallery, map, picture screen, panorama viewer) are replaced by empty recorder
+// (learn more, gallery, picture screen, panorama viewer) are replaced by empty recorder
 // screens, so that a test sees where a navigation went and with which parameters without
 // depending on those screens.
 
@@ -23,9 +23,9 @@ struct Visit {
     sw::Json params;
 };
 
-// The screens of long texts (the learn-more page and the map's description panel) lay their
-// text out and remove it after they are hidden, when the screen that follows them has laid out
-// its own texts already; their stand-ins do the same.
+// The screen of long texts (the learn-more page) lays its text out and removes it after it is
+// hidden, when the screen that follows it has laid out its own texts already; its stand-in
+// does the same.
 class RecorderScreen : public sw::Screen {
 public:
     RecorderScreen(std::string name, std::vector<Visit>* log, bool longText)
@@ -53,12 +53,12 @@ private:
 };
 
 inline const std::vector<std::string>& recordedScreens() {
-    static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoMap", "geoObrazek",
+    static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoObrazek",
                                                 "geoGaleriaPanorama"};
     return names;
 }
 
-inline bool holdsLongText(const std::string& screen) { return screen == "geoWiecej2" || screen == "geoMap"; }
+inline bool holdsLongText(const std::string& screen) { return screen == "geoWiecej2"; }
 
 inline sw::DriverOptions siteOptions(double width, double height) {
     sw::DriverOptions o;
