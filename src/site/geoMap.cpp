@@ -58,7 +58,8 @@ bool Fling::step(MapFrame& frame) {
     return !(std::abs(vx) < 0.1 && std::abs(vy) < 0.1);
 }
 
-void ustawPinGPS(const sw::DisplayObject& map, const GeoBounds& b, sw::DisplayObject& pin, const Place& position) {
+void ustawPinGPS(const sw::DisplayObject& map, const GeoBounds& b, sw::DisplayObject& pin,
+                 const Place& position) {
     if (!position.known()) return;
     const double dLon = std::abs(b.rightbottom_lon - b.lefttop_lon);
     const double dLat = std::abs(b.rightbottom_lat - b.lefttop_lat);
@@ -79,10 +80,10 @@ using sw::ImagePtr;
 using sw::TouchEvent;
 using sw::TouchPhase;
 
-constexpr double kPinchStep = 1.015;   // zoom per pinch move
-constexpr double kButtonStep = 1.25;   // zoom per button release
-constexpr double kFlingGain = 20;      // fling speed per step from the finger's speed in units / ms
-constexpr double kBandSlop = 10;       // a band touch that moves farther is given up
+constexpr double kPinchStep = 1.015;  // zoom per pinch move
+constexpr double kButtonStep = 1.25;  // zoom per button release
+constexpr double kFlingGain = 20;     // fling speed per step from the finger's speed in units / ms
+constexpr double kBandSlop = 10;      // a band touch that moves farther is given up
 constexpr sw::Millis kTick = 1000, kFlingStep = 10;
 
 class GeoMap : public AppScreen {
@@ -134,7 +135,7 @@ private:
     std::vector<ImagePtr> greys_, reds_;
 
     sw::GroupPtr panel_;
-    sw::RectanglePtr panelBar_;
+    sw::RectanglePtr panelBack_, panelBar_;
     ImagePtr panelClose_;
     TextPtr panelTitle_;
     LongTextPanel description_;
@@ -219,6 +220,11 @@ void GeoMap::create(Group& view, const Params& params) {
     panel_->name = "map.panel";
     panel_->alpha = 0;
     view.insert(panel_);
+    // A backing in the bar's colour, so that no seam between the bar and the scroll view at a
+    // fractional height lets the map show through.
+    panelBack_ = sw::Rectangle::create(-999, -999, 1, 1);
+    panelBack_->name = "map.panel.background";
+    panel_->insert(panelBack_);
     panelBar_ = sw::Rectangle::create(-999, -999, 1, 1);
     panelBar_->name = "map.panel.bar";
     panelBar_->fill = colour_;
@@ -391,8 +397,8 @@ void GeoMap::restoreOrder() {
     map_->toBack();
     // The back icon stands on the band (under it, the dark band would all but hide it); the
     // band leaves touches over the icon to it either way.
-    for (DisplayObject* o : std::initializer_list<DisplayObject*>{zoomIn_.get(), zoomOut_.get(), band_.get(),
-                                                                    name_.get(), noPosition_.get(), back_.get()})
+    for (DisplayObject* o : std::initializer_list<DisplayObject*>{
+             zoomIn_.get(), zoomOut_.get(), band_.get(), name_.get(), noPosition_.get(), back_.get()})
         o->toFront();
     for (std::size_t i = 0; i < greys_.size(); ++i) {
         greys_[i]->toFront();
@@ -423,7 +429,8 @@ void GeoMap::arrangeBandTexts() {
 
 bool GeoMap::mapTouch(const TouchEvent& e) {
     if (panelVisible()) return false;
-    auto entry = std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == e.id; });
+    auto entry =
+        std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == e.id; });
     switch (e.phase) {
         case TouchPhase::Began:
             if (entry == touches_.end())
@@ -554,6 +561,10 @@ void GeoMap::buildPanel(int n) {
     const double barH = landscape ? barBase_ / 2 : barBase_;
     const TourPoint& point = points_[n - 1];
 
+    panelBack_->setSize(W, H);
+    panelBack_->fill = colour_;
+    panelBack_->x = W / 2;
+    panelBack_->y = H / 2;
     panelBar_->setSize(W, barH);
     panelBar_->fill = colour_;
     panelBar_->x = W / 2;
@@ -619,13 +630,16 @@ void GeoMap::didShow(Group& view, const Params& params) {
     onTouch(zoomOut_, [this](const TouchEvent& e) { return zoomTouch(e, false); });
     onTouch(band_, [this](const TouchEvent& e) { return bandTouch(e); });
     for (std::size_t i = 0; i < reds_.size(); ++i)
-        onTouch(reds_[i], [this, n = static_cast<int>(i) + 1](const TouchEvent& e) { return pinTouch(e, n); });
+        onTouch(reds_[i],
+                [this, n = static_cast<int>(i) + 1](const TouchEvent& e) { return pinTouch(e, n); });
     onTap(panelBar_, [this] { fadePanel(200); });
     onTap(panelClose_, [this] { fadePanel(200); });
 
     auto& loop = *sw::platform().loop;
-    tick_ = loop.addTimer(kTick, 0, [this](sw::Timer&) { refresh(); }, alive_);
-    flingTimer_ = loop.addTimer(kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
+    tick_ = loop.addTimer(
+        kTick, 0, [this](sw::Timer&) { refresh(); }, alive_);
+    flingTimer_ = loop.addTimer(
+        kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
     flingTimer_->pause();
     reloadOnOrientation();
     onBackKey([this] { goBack(); });

@@ -10,7 +10,7 @@
 //
 // Object names: map.container, map.picture, map.back, map.visitor, map.zoomIn, map.zoomOut,
 // map.band, map.name, map.noPosition, map.pin.N and map.pinRed.N (N from 1), map.panel,
-// map.panel.bar, map.panel.close, map.panel.title, map.panel.description.
+// map.panel.background, map.panel.bar, map.panel.close, map.panel.title, map.panel.description.
 
 #include <memory>
 #include <optional>

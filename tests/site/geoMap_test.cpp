@@ -2,6 +2,8 @@
 // the screen driven through the headless app over tests/data/map (maps of 1200 x 1600 at the
 // reserves and 1000 x 1000 at the centre; Turmina's four points lie inside its bounds, the
 // fourth on the second; Morwinia's first point lies near the left edge of the map).
+#include "site/geoMap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "frame/app_object.hpp"
 #include "frame/globals.hpp"
 #include "frame/sites.hpp"
-#include "site/geoMap.hpp"
 #include "site/gps.hpp"
 #include "support/test_app.hpp"
 
@@ -89,7 +90,8 @@ TEST(MapFrame, FlingFallsByATenthEachStepUntilBothSpeedsAreBelowATenth) {
 }
 
 TEST(UstawPinGPS, CornersAndCentreOfTheBounds) {
-    const stenwald::GeoBounds b = *stenwald::findSite("geoTurmina")->graniceGPS;  // 52.2995 19.789 / 52.2905 19.808
+    const stenwald::GeoBounds b =
+        *stenwald::findSite("geoTurmina")->graniceGPS;  // 52.2995 19.789 / 52.2905 19.808
     auto map = sw::Rectangle::create(0, 0, 1200, 1600);
     map->x = 360;
     map->y = 640;
@@ -117,12 +119,14 @@ TEST(UstawPinGPS, CornersAndCentreOfTheBounds) {
         EXPECT_NEAR(pin->x, c.x, 1e-6) << c.what;
         EXPECT_NEAR(pin->y, c.y, 1e-6) << c.what;
         const bool placed = c.lat && c.lon;
-        EXPECT_EQ(group->child(group->numChildren() - 1).get() == pin.get(), placed) << c.what << ": brought to the front";
+        EXPECT_EQ(group->child(group->numChildren() - 1).get() == pin.get(), placed)
+            << c.what << ": brought to the front";
         map->removeSelf();
     }
     // Bounds of no extent would put the pin at an infinite distance: it stays.
     auto pin = sw::Rectangle::create(-999, -999, 10, 10);
-    stenwald::ustawPinGPS(*map, stenwald::GeoBounds{52.3, 19.7, 52.3, 19.8}, *pin, stenwald::Place("", 52.3, 19.75));
+    stenwald::ustawPinGPS(*map, stenwald::GeoBounds{52.3, 19.7, 52.3, 19.8}, *pin,
+                          stenwald::Place("", 52.3, 19.75));
     EXPECT_DOUBLE_EQ(pin->x, -999);
 }
 
@@ -220,7 +224,8 @@ TEST(GeoMap, LayoutInBothOrientationsStartsFullyZoomedOut) {
         EXPECT_NEAR(back.width(), 96, kEps);
 
         EXPECT_NEAR(app.obj("map.visitor")->contentBounds().width(), 0.15 * side, kEps);
-        const sw::Bounds out = app.obj("map.zoomOut")->contentBounds(), in = app.obj("map.zoomIn")->contentBounds();
+        const sw::Bounds out = app.obj("map.zoomOut")->contentBounds(),
+                         in = app.obj("map.zoomIn")->contentBounds();
         EXPECT_NEAR(out.width(), 0.1 * side, kEps);
         EXPECT_NEAR(out.right, c.W, kEps);
         EXPECT_NEAR(out.bottom, c.H, kEps);
@@ -251,9 +256,9 @@ TEST(GeoMap, LayoutInBothOrientationsStartsFullyZoomedOut) {
         EXPECT_DOUBLE_EQ(app.text("map.name").fontSize(), 0.45 * 96);
 
         // From the bottom: map, visitor pin, zoom buttons, band, band texts, back icon, pins.
-        const char* order[] = {"map.picture", "map.visitor", "map.zoomIn", "map.zoomOut",    "map.band",
-                               "map.name",    "map.noPosition", "map.back", "map.pin.1", "map.pinRed.1",
-                               "map.pin.4",   "map.pinRed.4"};
+        const char* order[] = {"map.picture", "map.visitor",  "map.zoomIn",     "map.zoomOut",
+                               "map.band",    "map.name",     "map.noPosition", "map.back",
+                               "map.pin.1",   "map.pinRed.1", "map.pin.4",      "map.pinRed.4"};
         for (std::size_t i = 1; i < std::size(order); ++i)
             EXPECT_LT(app.order(order[i - 1]), app.order(order[i])) << order[i - 1] << " / " << order[i];
         EXPECT_DOUBLE_EQ(app.alpha("map.panel"), 0);
@@ -425,7 +430,8 @@ TEST(GeoMap, BandOpensThePanelAndBackClosesOnlyThePanel) {
     EXPECT_NEAR(bar.top, 0, kEps);
     EXPECT_NEAR(bar.width(), 720, kEps);
     EXPECT_NEAR(bar.height(), 0.14 * 720, kEps);
-    EXPECT_EQ(dynamic_cast<sw::Rectangle*>(app.obj("map.panel.bar"))->fill, (sw::Color{0.682, 0.004, 0.153, 1}));
+    EXPECT_EQ(dynamic_cast<sw::Rectangle*>(app.obj("map.panel.bar"))->fill,
+              (sw::Color{0.682, 0.004, 0.153, 1}));
     const sw::Bounds close = app.obj("map.panel.close")->contentBounds();
     EXPECT_NEAR(close.height(), 0.07 * 720, kEps);
     EXPECT_NEAR((close.left + close.right) / 2, 36, kEps);
