@@ -58,6 +58,12 @@ void swipe(sw::Driver& driver, bool right) {
 void FlingStepWithRefresh(benchmark::State& state, const std::string& key) {
     auto driver = openMap(key);
     if (driver->screen() != "geoMap") state.SkipWithError("the map was not shown");
+    // The steps measured are those of a running fling: the map moves at each of them.
+    swipe(*driver, true);
+    const double before = driver->find("name:map.picture")->x;
+    driver->wait(10);
+    if (driver->find("name:map.picture")->x == before) state.SkipWithError("the swipe started no fling");
+    driver->wait(1000);
     int left = 0;
     bool right = true;
     for (auto _ : state) {
