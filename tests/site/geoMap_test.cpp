@@ -481,6 +481,13 @@ TEST(GeoMap, BandOpensThePanelAndBackClosesOnlyThePanel) {
     app.wait(1000);
     EXPECT_EQ(app.screen(), "geoZwiedz");
     EXPECT_EQ(app.params(), (sw::Json{{"root", "geoTurmina"}, {"sceneName", "geoTurminaZwiedz"}}));
+    // The map removes its description once hidden; the explore screen's, laid out before, stays.
+    lines.clear();
+    if (auto* d = dynamic_cast<sw::ScrollView*>(app.find("zwiedz.description")))
+        for (auto& child : d->content().children())
+            if (auto* t = dynamic_cast<sw::Text*>(child.get())) lines.push_back(t->text());
+    EXPECT_EQ(lines, std::vector<std::string>{"Brama z wapienia."});
+    EXPECT_EQ(app.find("map.panel.description"), nullptr);
 }
 
 TEST(GeoMap, PanelInLandscapeAndAfterATurn) {
