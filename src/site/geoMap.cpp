@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -108,7 +110,9 @@ private:
     void arrangeBandTexts();
     void showNoPosition(const std::optional<std::string>& message);
     void hideNoPosition();
-    void placeVisitorAfterRefresh(const std::function<void()>& place);
+    // At the first placement of the visitor pin after a layout: recentre, then place the pin
+    // again with `place`.
+    void recentreOnce(const std::function<void()>& place);
     void recentre();
     void nearestAtReserve();
 
@@ -308,7 +312,7 @@ void GeoMap::refresh() {
             hideNoPosition();
             selected_ = *n;
             select(*n);
-            placeVisitorAfterRefresh(place);
+            recentreOnce(place);
         } else {
             showNoPosition(std::nullopt);
         }
@@ -316,7 +320,7 @@ void GeoMap::refresh() {
         auto place = [this] { ustawPinGPS(*map_, *bounds_, *visitor_, gps().visitor()); };
         place();
         hideNoPosition();
-        placeVisitorAfterRefresh(place);
+        recentreOnce(place);
         if (mode()) nearestAtReserve();
     } else {
         visitor_->toBack();
@@ -334,7 +338,7 @@ void GeoMap::showNoPosition(const std::optional<std::string>& message) {
 
 void GeoMap::hideNoPosition() { noPosition_->isVisible = false; }
 
-void GeoMap::placeVisitorAfterRefresh(const std::function<void()>& place) {
+void GeoMap::recentreOnce(const std::function<void()>& place) {
     if (!recentreArmed_) return;
     recentre();
     place();
