@@ -296,6 +296,21 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
     return points;
 }
 
+}  // namespace
+
+std::vector<Fault> checkMapBounds(const std::string& key, double ltLat, double ltLon, double rbLat, double rbLon) {
+    std::vector<Fault> out;
+    if (!(ltLat > rbLat))
+        out.push_back({key, "map bounds: lefttop_lat " + numberText(ltLat) + " is not north of rightbottom_lat " +
+                                numberText(rbLat)});
+    if (!(ltLon < rbLon))
+        out.push_back({key, "map bounds: lefttop_lon " + numberText(ltLon) + " is not west of rightbottom_lon " +
+                                numberText(rbLon)});
+    return out;
+}
+
+namespace {
+
 void compareTours(Checker& c, const std::string& en, const std::vector<TourPoint>& pl,
                   const std::vector<TourPoint>& eng) {
     if (pl.size() != eng.size()) {
@@ -334,6 +349,10 @@ void checkTours(Checker& c, const stenwald::Globals& g) {
             continue;
         }
         const auto& site = it->second;
+        // The map shows a reserve's points only when its bounds run from north-west to south-east.
+        if (const auto& b = site.graniceGPS)
+            for (auto& f : checkMapBounds(key, b->lefttop_lat, b->lefttop_lon, b->rightbottom_lat, b->rightbottom_lon))
+                c.faults.push_back(f);
         const std::string en = Checker::englishOf(site.punktyOpisy);
         auto pl = readTour(c, site.punktyOpisy, site, true);
         auto eng = readTour(c, en, site, false);

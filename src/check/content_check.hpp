@@ -28,6 +28,12 @@ std::vector<Fault> checkContent(const std::string& dir);
 std::vector<Fault> checkGallery(const std::string& dir, const std::string& key,
                                 const std::vector<std::string>& photos);
 
+// The faults of a reserve's map bounds (key names the site): the map picture spans them
+// linearly, its left top corner at lefttop, so lefttop must lie north and west of rightbottom
+// with an extent on both axes.
+std::vector<Fault> checkMapBounds(const std::string& key, double lefttopLat, double lefttopLon,
+                                  double rightbottomLat, double rightbottomLon);
+
 // "FAULT: <path>: <what>" or "WARNING: <path>: <what>"
 std::string faultLine(const Fault& fault);
 

@@ -28,6 +28,17 @@ std::string reservationFilled() {
            "type name:wyslij.uwagi Grupa 24 osoby, klasa 5b\nwait 100\n";
 }
 
+// The site map from the explore screen; with explore mode on first when `mode`, and with the
+// band touched (the description panel of the selected point) when `panel`.
+std::string siteMap(const std::string& tile, bool mode, bool panel) {
+    std::string steps = explore(tile);
+    if (mode) steps += "tap name:zwiedz.checkbox\nwait 200\n";
+    steps += std::string("tap name:zwiedz.mapTile\n") + kSettle;
+    // Towards the band's right end, clear of the back icon and of pins near the centre.
+    if (panel) steps += "tap 700 20\nwait 500\n";
+    return steps;
+}
+
 }  // namespace
 
 const std::vector<Scene>& scenes() {
@@ -66,6 +77,30 @@ const std::vector<Scene>& scenes() {
         // yesterday.
         {"reservation-past", "geoCentrumWyslijRezerwacje", "Reservation form, a past date refused", "",
          reservationFilled() + "tap 220 335\nwait 500\ntap name:wyslij.send\nwait 100\n", "", true},
+        {"map-centrum", "geoMap", "Map: Centrum Nortelii, at the nearest beacon", "",
+         siteMap("geoCentrum", false, false), "", false},
+        {"map-centrum-noposition", "geoMap", "Map: Centrum Nortelii, Bluetooth off", "",
+         "bridge 1\n" + siteMap("geoCentrum", false, false), "", false},
+        {"map-centrum-panel", "geoMap", "Map: Centrum Nortelii, description panel", "",
+         siteMap("geoCentrum", false, true), "", false},
+        {"map-morwinia", "geoMap", "Map: Morwinia, explore mode at a position", "",
+         siteMap("geoMorwinia", true, false), "geoMorwinia", false},
+        {"map-morwinia-noposition", "geoMap", "Map: Morwinia, no position", "",
+         siteMap("geoMorwinia", false, false), "", false},
+        {"map-morwinia-panel", "geoMap", "Map: Morwinia, description panel", "",
+         siteMap("geoMorwinia", true, true), "geoMorwinia", false},
+        {"map-turmina", "geoMap", "Map: Turmina, explore mode at a position", "",
+         siteMap("geoTurmina", true, false), "geoTurmina", false},
+        {"map-turmina-noposition", "geoMap", "Map: Turmina, no position", "",
+         siteMap("geoTurmina", false, false), "", false},
+        {"map-turmina-panel", "geoMap", "Map: Turmina, description panel", "",
+         siteMap("geoTurmina", true, true), "geoTurmina", false},
+        {"map-ordawice", "geoMap", "Map: Ordawice, explore mode at a position", "",
+         siteMap("geoOrdawice", true, false), "geoOrdawice", false},
+        {"map-ordawice-noposition", "geoMap", "Map: Ordawice, no position", "",
+         siteMap("geoOrdawice", false, false), "", false},
+        {"map-ordawice-panel", "geoMap", "Map: Ordawice, description panel", "",
+         siteMap("geoOrdawice", true, true), "geoOrdawice", false},
     };
     return table;
 }

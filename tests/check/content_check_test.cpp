@@ -153,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kOrdaEn, "missing English variant"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ContentCheck, MapBoundsMustRunFromTheNorthWestToTheSouthEast) {
+    struct Case {
+        double ltLat, ltLon, rbLat, rbLon;
+        std::vector<Fault> expected;
+    } cases[] = {
+        {52.3, 19.7, 52.29, 19.71, {}},
+        {52.29, 19.7, 52.3, 19.71,
+         {{"geoTurmina", "map bounds: lefttop_lat 52.29 is not north of rightbottom_lat 52.3"}}},
+        {52.3, 19.71, 52.29, 19.7,
+         {{"geoTurmina", "map bounds: lefttop_lon 19.71 is not west of rightbottom_lon 19.7"}}},
+        {52.3, 19.7, 52.3, 19.7,
+         {{"geoTurmina", "map bounds: lefttop_lat 52.3 is not north of rightbottom_lat 52.3"},
+          {"geoTurmina", "map bounds: lefttop_lon 19.7 is not west of rightbottom_lon 19.7"}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sw::check::checkMapBounds("geoTurmina", c.ltLat, c.ltLon, c.rbLat, c.rbLon), c.expected)
+            << c.ltLat << " " << c.ltLon;
+}
+
 TEST(ContentCheck, OddGalleryListIsAFault) {
     const auto faults = sw::check::checkGallery(kAssets.string(), "geoTestPliki",
                                                 {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"});

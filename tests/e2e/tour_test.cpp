@@ -53,7 +53,19 @@ TEST(ScreenTour, RendersEverySceneAndTheContactSheet) {
                                              "explore-turmina",
                                              "explore-ordawice",
                                              "explore-centrum-mode",
-                                             "explore-turmina-mode"};
+                                             "explore-turmina-mode",
+                                             "map-centrum",
+                                             "map-centrum-noposition",
+                                             "map-centrum-panel",
+                                             "map-morwinia",
+                                             "map-morwinia-noposition",
+                                             "map-morwinia-panel",
+                                             "map-turmina",
+                                             "map-turmina-noposition",
+                                             "map-turmina-panel",
+                                             "map-ordawice",
+                                             "map-ordawice-noposition",
+                                             "map-ordawice-panel"};
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene);
         if (log.find("skipped " + scene + ":") != std::string::npos) continue;

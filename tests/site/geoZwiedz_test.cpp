@@ -235,9 +235,11 @@ TEST(GeoZwiedz, PictureOpensThePictureScreenOrThePanoramaViewer) {
     app.wait(1000);
     EXPECT_EQ(app.screen(), "geoMap");
     EXPECT_EQ(app.params(), (sw::Json{{"root", "geoTurmina"}, {"sceneName", "geoZwiedzMap"}}));
-    // The map destroys its long text once it is hidden; the point's description laid out on
-    // the way back stays.
-    app.open("geoZwiedz", {{"root", "geoTurmina"}, {"sceneName", "geoTurminaZwiedz"}});
+    // The map's back leads to the same point.
+    app.back();
+    app.wait(1000);
+    ASSERT_EQ(app.screen(), "geoZwiedz");
+    EXPECT_EQ(app.params(), (sw::Json{{"root", "geoTurmina"}, {"sceneName", "geoTurminaZwiedz"}}));
     EXPECT_EQ(shownPoint(app), 3);
     EXPECT_EQ(descriptionLines(app), std::vector<std::string>{"Ławica skamieniałości."});
 }
