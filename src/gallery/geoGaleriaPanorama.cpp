@@ -35,6 +35,8 @@ public:
 private:
     void readParams(const Params& params);
     DisplayObject& tile(int k) { return *tiles_[k - 1]; }
+    // Puts tile b directly right (side +1) or left (-1) of tile a, edge to edge.
+    void beside(int a, int b, int side);
     void arrangeAround(int n);
     bool onTile(int k, const sw::TouchEvent& e);
     void tick();
@@ -46,6 +48,7 @@ private:
     sw::ImagePtr back_;
     std::vector<Touch> touches_;  // active touches in the order they began
     std::vector<double> offsetX_, offsetY_;  // finger to tile centre, by tile
+    std::vector<double> span_;               // the room each tile takes: its width at scale s
     int current_ = 1;
     double startX_ = 0;
     sw::Millis startTime_ = 0;
@@ -95,9 +98,18 @@ void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
     sw::platform().stage->setBackground(sw::Color{0, 0, 0, 1});
     const double H = contentH();
     const double s = scaleTo(H, tile(1).height() > 0 ? tile(1).height() : tiles_.back()->height());
-    for (auto& t : tiles_) ustawSkale(t.get(), s);
-    obiektDoEkranu(&tile(1), "LG");
-    for (int k = 2; k <= kTiles; ++k) ustawObiektObok(&tile(k - 1), &tile(k), "P");
+    span_.assign(kTiles, 0);
+    for (int k = 1; k <= kTiles; ++k) {
+        DisplayObject& t = tile(k);
+        ustawSkale(&t, s);
+        span_[k - 1] = widthScale(&t);
+        // Drawn one unit wider than the room it takes, so that the edges of neighbours that
+        // fall between pixels overlap instead of leaving a hairline seam.
+        if (t.width() > 0) t.xScale = s + 1 / t.width();
+    }
+    tile(1).x = span_[0] / 2;
+    tile(1).y = heightScale(&tile(1)) / 2;
+    for (int k = 2; k <= kTiles; ++k) beside(k - 1, k, +1);
     current_ = 1;
     velocity_ = 0;
     back_->toFront();
@@ -105,9 +117,14 @@ void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
     touches_.clear();
 }
 
+void GeoGaleriaPanorama::beside(int a, int b, int side) {
+    tile(b).x = tile(a).x + side * (span_[a - 1] + span_[b - 1]) / 2;
+    tile(b).y = tile(a).y;
+}
+
 void GeoGaleriaPanorama::arrangeAround(int n) {
-    for (int i = 1; i <= 7; ++i) ustawObiektObok(&tile(wrap(n + i - 1)), &tile(wrap(n + i)), "P");
-    for (int i = 1; i <= 7; ++i) ustawObiektObok(&tile(wrap(n - i + 1)), &tile(wrap(n - i)), "L");
+    for (int i = 1; i <= 7; ++i) beside(wrap(n + i - 1), wrap(n + i), +1);
+    for (int i = 1; i <= 7; ++i) beside(wrap(n - i + 1), wrap(n - i), -1);
 }
 
 bool GeoGaleriaPanorama::onTile(int k, const sw::TouchEvent& e) {
