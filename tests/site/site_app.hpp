@@ -4,7 +4,7 @@
 // points), Morwinia (one point) and the centre (three beacons); Ordawice has no tour file).
 //
 // The screens that the site screens lead to and that belong to other parts of the app
-// (learn more, gallery, map, picture screen, panorama viewer) are replaced by empty recorder
+// (learn more, map) are replaced by empty recorder
 // screens, so that a test sees where a navigation went and with which parameters without
 // depending on those screens.
 
@@ -53,8 +53,7 @@ private:
 };
 
 inline const std::vector<std::string>& recordedScreens() {
-    static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoMap", "geoObrazek",
-                                                "geoGaleriaPanorama"};
+    static const std::vector<std::string> names{"geoWiecej2", "geoMap"};
     return names;
 }
 
