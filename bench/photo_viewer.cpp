@@ -69,7 +69,8 @@ double rawDecode(const std::string& assets) {
         QImageReader reader(QString::fromStdString(assets + "/" + photos[k - 1]));
         const QSize natural = reader.size();
         const double s = std::min(720.0 / natural.width(), areaH / natural.height());
-        reader.setScaledSize(QSize(int(std::lround(natural.width() * s)), int(std::lround(natural.height() * s))));
+        reader.setScaledSize(
+            QSize(int(std::lround(natural.width() * s)), int(std::lround(natural.height() * s))));
         QImage image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         benchmark::DoNotOptimize(image.constBits());
     }

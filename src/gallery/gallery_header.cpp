@@ -52,10 +52,10 @@ void GalleryHeader::layout() {
 }
 
 void GalleryHeader::onBack(AppScreen& screen, const std::function<void()>& goBack) const {
-    for (const auto& object : {std::static_pointer_cast<sw::DisplayObject>(bar),
-                               std::static_pointer_cast<sw::DisplayObject>(back),
-                               std::static_pointer_cast<sw::DisplayObject>(title),
-                               std::static_pointer_cast<sw::DisplayObject>(title2)})
+    for (const auto& object :
+         {std::static_pointer_cast<sw::DisplayObject>(bar), std::static_pointer_cast<sw::DisplayObject>(back),
+          std::static_pointer_cast<sw::DisplayObject>(title),
+          std::static_pointer_cast<sw::DisplayObject>(title2)})
         screen.onTap(object, goBack);
     screen.onBackKey(goBack);
 }

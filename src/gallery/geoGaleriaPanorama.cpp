@@ -46,7 +46,7 @@ private:
     std::optional<int> nr_;
     std::vector<sw::DisplayObjectPtr> tiles_;  // tile k at k - 1: a picture, or a stand-in band
     sw::ImagePtr back_;
-    std::vector<Touch> touches_;  // active touches in the order they began
+    std::vector<Touch> touches_;             // active touches in the order they began
     std::vector<double> offsetX_, offsetY_;  // finger to tile centre, by tile
     std::vector<double> span_;               // the room each tile takes: its width at scale s
     int current_ = 1;
@@ -70,7 +70,8 @@ void GeoGaleriaPanorama::create(Group& view, const Params& params) {
     std::vector<sw::ImagePtr> images;
     const sw::Image* model = nullptr;
     for (int k = 1; k <= kTiles; ++k) {
-        images.push_back(parkedImage(panoramaTile(picture_.value_or(""), k), "panorama.tile." + std::to_string(k)));
+        images.push_back(
+            parkedImage(panoramaTile(picture_.value_or(""), k), "panorama.tile." + std::to_string(k)));
         if (!model && images.back()->isLoaded()) model = images.back().get();
     }
     // A missing tile is stood in for by a dark band of the size of the first tile that loaded,
@@ -192,7 +193,8 @@ void GeoGaleriaPanorama::didShow(Group& view, const Params& params) {
     onBackKey([this] { goBack(); });
     for (int k = 1; k <= kTiles; ++k)
         onTouch(tiles_[k - 1], [this, k](const sw::TouchEvent& e) { return onTile(k, e); });
-    momentum_ = sw::platform().loop->addTimer(kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
+    momentum_ = sw::platform().loop->addTimer(
+        kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
     momentum_->pause();
     reloadOnOrientation();
 }

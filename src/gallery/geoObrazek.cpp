@@ -237,7 +237,8 @@ void GeoObrazek::didShow(Group& view, const Params& params) {
         if (e.phase == sw::TouchPhase::Ended) zoomOut(kIconStep);
         return true;
     });
-    momentum_ = sw::platform().loop->addTimer(kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
+    momentum_ = sw::platform().loop->addTimer(
+        kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
     momentum_->pause();
     reloadOnOrientation();
 }

@@ -61,8 +61,7 @@ sw::ImagePtr SlideView::make(int k, double x) {
     auto image = sw::Image::create(path);
     if (!image->isLoaded()) image = sw::Image::create(miniaturaZdjecia(path));
     image->name = name_ + ".photo." + std::to_string(k);
-    if (image->isLoaded())
-        ustawSkale(image.get(), std::min(W_ / image->width(), areaH_ / image->height()));
+    if (image->isLoaded()) ustawSkale(image.get(), std::min(W_ / image->width(), areaH_ / image->height()));
     image->x = x;
     image->y = centreY_;
     strip_->insert(image);

@@ -26,7 +26,7 @@ class SlideView {
 public:
     // The waiting places and the gap beyond the screen edge.
     static constexpr double gap = 20;
-    static constexpr double threshold = 40;   // a drag must be longer than this to slide
+    static constexpr double threshold = 40;  // a drag must be longer than this to slide
     static constexpr sw::Millis slideTime = 400;
 
     // `new`: a strip of photos in parent, its origin the top inset below the top of the screen,
@@ -36,7 +36,8 @@ public:
     static std::shared_ptr<SlideView> create(Group& parent, std::vector<std::string> photos,
                                              sw::ImagePtr background, std::optional<double> top,
                                              std::optional<double> bottom, const std::string& siteKey,
-                                             int start, double headerHeight, const std::string& name = "obrazek");
+                                             int start, double headerHeight,
+                                             const std::string& name = "obrazek");
     ~SlideView();
     SlideView(const SlideView&) = delete;
     SlideView& operator=(const SlideView&) = delete;

@@ -2,10 +2,10 @@
 // drags, the 40-unit threshold, the slide animation, the thumbnail fallback, turning the
 // device, the pictures held and the way back.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "gallery_app.hpp"
 
@@ -40,7 +40,7 @@ TEST(GeoGaleriaObrazek, StripSlidesOnlyBeyondFortyUnitsAndNeverWraps) {
         int shown;
     };
     const Case cases[] = {
-        {1, -39, 1}, {1, -40, 1}, {1, -41, 2}, {5, 41, 4}, {5, 40, 5},   {5, 39, 5},
+        {1, -39, 1}, {1, -40, 1}, {1, -41, 2},   {5, 41, 4},   {5, 40, 5},     {5, 39, 5},
         {5, 0, 5},   {1, 300, 1}, {24, -41, 24}, {24, 41, 23}, {23, -200, 24},
     };
     for (const auto& c : cases) {
@@ -94,7 +94,8 @@ TEST(GeoGaleriaObrazek, PhotosFittedUnderTheHeaderAndMissingOnesFromTheirThumbna
     app.openViewer("geoCentrum", 1);
     // c51 is 1000 x 800: fitted to the width, centred on the area under the 115.2 header.
     EXPECT_NEAR(app.object(photo(1)).xScale, 0.72, kEps);
-    EXPECT_NEAR(app.bounds(photo(1)).top + app.bounds(photo(1)).bottom, 2 * (115.2 + (1280 - 115.2) / 2), kEps);
+    EXPECT_NEAR(app.bounds(photo(1)).top + app.bounds(photo(1)).bottom, 2 * (115.2 + (1280 - 115.2) / 2),
+                kEps);
     // c52 has no photo: its 300 x 400 thumbnail, enlarged to fit.
     auto* second = app.namedAs<sw::Image>(photo(2));
     ASSERT_NE(second, nullptr);

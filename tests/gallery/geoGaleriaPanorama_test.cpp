@@ -2,9 +2,9 @@
 // finger only, momentum after a flick, the current tile following the glide, turning, a
 // missing tile and the way back.
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "gallery_app.hpp"
 
@@ -16,8 +16,10 @@ using Phase = sw::TouchPhase;
 
 std::string tile(int k) { return "panorama.tile." + std::to_string(k); }
 
-const sw::Json kParams = {
-    {"root", "geoTurmina"}, {"sceneName", "geoZwiedz"}, {"nazwaObrazka", "galeria/t16.jpg"}, {"nrObrazka", 6}};
+const sw::Json kParams = {{"root", "geoTurmina"},
+                          {"sceneName", "geoZwiedz"},
+                          {"nazwaObrazka", "galeria/t16.jpg"},
+                          {"nrObrazka", 6}};
 
 // The fixture's tiles are 45 x 80: 16 times as large on the portrait screen, 720 wide.
 void openT16(GalleryApp& app) { app.open("geoGaleriaPanorama", kParams); }
@@ -45,7 +47,8 @@ TEST(GeoGaleriaPanorama, TilesOfThePictureFromTileOneAtTheLeftEdge) {
     // The back icon in the top-left corner, in front of the tiles.
     EXPECT_NEAR(fixture.x("panorama.back"), 30, kEps);
     EXPECT_NEAR(fixture.y("panorama.back"), 30, kEps);
-    EXPECT_EQ(fixture.stage().objectAt(30, 30, [](sw::DisplayObject&) { return true; })->name, "panorama.back");
+    EXPECT_EQ(fixture.stage().objectAt(30, 30, [](sw::DisplayObject&) { return true; })->name,
+              "panorama.back");
 }
 
 TEST(GeoGaleriaPanorama, RingFollowsTheDraggedTileInBothDirections) {
@@ -172,8 +175,10 @@ TEST(GeoGaleriaPanorama, TurningStartsAgainFromTileOne) {
 
 TEST(GeoGaleriaPanorama, MissingTileIsABandOfTheSameSize) {
     GalleryApp app(GalleryApp::Fixture);
-    app.open("geoGaleriaPanorama", {{"root", "geoTurmina"}, {"sceneName", "geoZwiedz"},
-                                    {"nazwaObrazka", "galeria/t15.jpg"}, {"nrObrazka", 5}});
+    app.open("geoGaleriaPanorama", {{"root", "geoTurmina"},
+                                    {"sceneName", "geoZwiedz"},
+                                    {"nazwaObrazka", "galeria/t15.jpg"},
+                                    {"nrObrazka", 5}});
     auto* band = app.namedAs<sw::Rectangle>(tile(7));
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->height() * band->yScale, 1280, kEps);
@@ -192,7 +197,8 @@ TEST(GeoGaleriaPanorama, BackGivesTheExploreScreenItsParametersBack) {
             app.tapName("panorama.back");
         app.wait(1000);
         EXPECT_EQ(app.screen(), "geoZwiedz");
-        EXPECT_EQ(app.params(), (sw::Json{{"root", "geoTurmina"}, {"sceneName", "geoZwiedz"}, {"nrObrazka", 6}}));
+        EXPECT_EQ(app.params(),
+                  (sw::Json{{"root", "geoTurmina"}, {"sceneName", "geoZwiedz"}, {"nrObrazka", 6}}));
     }
 }
 

@@ -27,7 +27,8 @@ TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
         {"geoOrdawice", true, 8, 8, 1},   {"geoOrdawice", true, 9, 1, 2},  {"geoTurmina", true, 12, 1, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + (c.landscape ? " landscape " : " portrait ") + std::to_string(c.photo));
+        SCOPED_TRACE(std::string(c.key) + (c.landscape ? " landscape " : " portrait ") +
+                     std::to_string(c.photo));
         GalleryApp app;
         app.openGrid(c.key);
         if (c.landscape) {
@@ -154,7 +155,8 @@ TEST(GeoGaleria, EveryWayBackLeadsToTheSitesHomeScreen) {
         const char* how;
         const char* key;
     };
-    const Case cases[] = {{"icon", "geoMorwinia"}, {"bar", "geoTurmina"}, {"title", "geoCentrum"}, {"key", "geoOrdawice"}};
+    const Case cases[] = {
+        {"icon", "geoMorwinia"}, {"bar", "geoTurmina"}, {"title", "geoCentrum"}, {"key", "geoOrdawice"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         GalleryApp app;

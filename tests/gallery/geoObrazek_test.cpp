@@ -2,9 +2,9 @@
 // pinch between the fitted scale and 3, the limits that keep the picture in place, momentum,
 // turning, the special pictures and every way back.
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "gallery_app.hpp"
 
@@ -41,7 +41,8 @@ TEST(GeoObrazek, FittedAndCentredOnTheColourOfRoot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.root);
         GalleryApp app(GalleryApp::Fixture, c.W, c.H);
-        app.open("geoObrazek", {{"root", c.root}, {"sceneName", "geoZwiedz"}, {"nazwaObrazka", "galeria/p1000.jpg"}});
+        app.open("geoObrazek",
+                 {{"root", c.root}, {"sceneName", "geoZwiedz"}, {"nazwaObrazka", "galeria/p1000.jpg"}});
         EXPECT_NEAR(scale(app), c.sMin, kEps);
         EXPECT_NEAR(app.object("picture.image").yScale, c.sMin, kEps);
         EXPECT_NEAR(app.x("picture.image"), c.W / 2, kEps);
@@ -96,10 +97,10 @@ TEST(GeoObrazek, DragStopsAtThePicturesEdgesAndASmallerAxisStaysCentred) {
         double dx, dy, x, y;
     };
     const Move moves[] = {
-        {100, 50, 460, 690},        // free
-        {5000, 0, 1500, 690},       // the left edge on the screen's left edge
-        {0, 5000, 1500, 1200},      // the top edge on the screen's top
-        {-9000, -9000, -780, 80},   // the right and bottom edges on the screen's
+        {100, 50, 460, 690},       // free
+        {5000, 0, 1500, 690},      // the left edge on the screen's left edge
+        {0, 5000, 1500, 1200},     // the top edge on the screen's top
+        {-9000, -9000, -780, 80},  // the right and bottom edges on the screen's
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.x);
@@ -234,7 +235,8 @@ TEST(GeoObrazek, BackLeadsToTheScreenThatOpenedItWithRootAndSceneName) {
         for (bool key : {false, true}) {
             SCOPED_TRACE(std::string(c.sceneName) + (key ? " back key" : " back icon"));
             GalleryApp app;
-            app.open("geoObrazek", {{"root", c.root}, {"sceneName", c.sceneName}, {"nazwaObrazka", c.picture}});
+            app.open("geoObrazek",
+                     {{"root", c.root}, {"sceneName", c.sceneName}, {"nazwaObrazka", c.picture}});
             ASSERT_TRUE(app.namedAs<sw::Image>("picture.image")->isLoaded());
             if (key)
                 app.back();
