@@ -36,6 +36,10 @@ struct Size2 {
     bool operator==(const Size2&) const = default;
 };
 
+// The largest thumbnail, in pixels on its longer side: a grid cell is 360 units of a 720-unit
+// wide screen, and the grid shows the thumbnails, never the photos.
+constexpr int kThumbnailMax = 400;
+
 std::string sizeText(Size2 s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
 // Ten significant digits with a decimal point, whatever the process's locale.
@@ -569,8 +573,16 @@ std::vector<Fault> checkGallery(const std::string& dir, const std::string& key, 
     if (photos.empty() || photos.size() % 2 != 0)
         c.fault(key, "gallery list holds " + std::to_string(photos.size()) + " photos, not an even number");
     for (const auto& photo : photos) {
-        c.picture(photo, "gallery photo");
-        c.picture(stenwald::miniaturaZdjecia(photo), "thumbnail");
+        const auto full = c.picture(photo, "gallery photo");
+        const std::string thumbnail = stenwald::miniaturaZdjecia(photo);
+        const auto small = c.picture(thumbnail, "thumbnail");
+        // The grid shows every thumbnail at once: each must be a small file of its own.
+        if (small && std::max(small->w, small->h) > kThumbnailMax)
+            c.fault(thumbnail, "thumbnail is " + sizeText(*small) + ", larger than " + std::to_string(kThumbnailMax) +
+                                   " on its longer side");
+        else if (small && full && (small->w >= full->w || small->h >= full->h))
+            c.fault(thumbnail, "thumbnail is " + sizeText(*small) + ", not smaller than its photo (" +
+                                   sizeText(*full) + ")");
     }
     return c.faults;
 }

@@ -24,7 +24,8 @@ struct Fault {
 std::vector<Fault> checkContent(const std::string& dir);
 
 // The faults of one gallery list (key names the list in messages): an odd number of photos,
-// a photo or a thumbnail that is missing or not a picture.
+// a photo or a thumbnail that is missing or not a picture, a thumbnail that is not small
+// (over 400 pixels on its longer side, or not smaller than its photo).
 std::vector<Fault> checkGallery(const std::string& dir, const std::string& key,
                                 const std::vector<std::string>& photos);
 

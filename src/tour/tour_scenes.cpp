@@ -17,6 +17,17 @@ std::string explore(const std::string& tile) {
     return site(tile) + "tap name:obiekt.tile.zwiedzaj\n" + kSettle;
 }
 
+std::string gallery(const std::string& tile) {
+    return site(tile) + "tap name:obiekt.tile.galeria\n" + kSettle;
+}
+
+// The n-th tour point's picture of a site's explore screen, tapped.
+std::string tourPicture(const std::string& tile, int n) {
+    std::string steps = explore(tile);
+    for (int i = 1; i < n; ++i) steps += "tap name:zwiedz.right\n";
+    return steps + "tap name:zwiedz.picture." + std::to_string(n) + "\n" + kSettle;
+}
+
 std::string panel() { return std::string("tap name:menu.headerButton\n") + kSettle; }
 
 // The reservations screen from the side panel, the form from its book tile, the form filled.
@@ -101,6 +112,35 @@ const std::vector<Scene>& scenes() {
          siteMap("geoOrdawice", false, false), "", false},
         {"map-ordawice-panel", "geoMap", "Map: Ordawice, description panel", "",
          siteMap("geoOrdawice", true, true), "geoOrdawice", false},
+        // Photo galleries: the grids, the viewer on a first, a middle and a last photo and in a
+        // swipe, a panorama as opened and panned, the picture screen fitted and zoomed in.
+        {"gallery-centrum", "geoGaleria", "Gallery: Centrum Nortelii", "", gallery("geoCentrum"), "", false},
+        {"gallery-morwinia", "geoGaleria", "Gallery: Morwinia", "", gallery("geoMorwinia"), "", false},
+        {"gallery-turmina", "geoGaleria", "Gallery: Turmina", "", gallery("geoTurmina"), "", false},
+        {"gallery-ordawice", "geoGaleria", "Gallery: Ordawice", "", gallery("geoOrdawice"), "", false},
+        {"viewer-first", "geoGaleriaObrazek", "Photo viewer: first photo of the centre", "",
+         gallery("geoCentrum") + "tap name:galeria.frame.1\n" + kSettle, "", false},
+        {"viewer-middle", "geoGaleriaObrazek", "Photo viewer: photo 10 of Morwinia",
+         R"({"nazwaGalerii":"geoMorwinia","ktoryObrazek":10})", "", "", false},
+        {"viewer-last", "geoGaleriaObrazek", "Photo viewer: last photo of Turmina",
+         R"({"nazwaGalerii":"geoTurmina","ktoryObrazek":22})", "", "", false},
+        {"viewer-swipe", "geoGaleriaObrazek", "Photo viewer: 100 ms into a swipe to photo 2 (Ordawice)", "",
+         gallery("geoOrdawice") + "tap name:galeria.frame.1\n" + kSettle + "drag 500 700 300 700 100\nwait 100\n",
+         "", false},
+        {"panorama", "geoGaleriaPanorama", "Panorama viewer: Ordawice, tour point 2", "", tourPicture("geoOrdawice", 2),
+         "", false},
+        {"panorama-panned", "geoGaleriaPanorama", "Panorama viewer: flicked to the left past tile 1", "",
+         tourPicture("geoOrdawice", 2) + "drag 200 400 600 400 150\nwait 2000\n", "", false},
+        {"picture", "geoObrazek", "Picture screen: Turmina, tour point 1", "", tourPicture("geoTurmina", 1), "",
+         false},
+        {"picture-zoomed", "geoObrazek", "Picture screen: zoomed in three times and dragged", "",
+         tourPicture("geoTurmina", 1) +
+             "tap name:picture.zoomIn\ntap name:picture.zoomIn\ntap name:picture.zoomIn\ndrag 300 500 500 600 300\n"
+             "wait 2000\n",
+         "", false},
+        {"picture-garden", "geoObrazek", "Picture screen: the botanical garden (centre's colour)",
+         R"({"root":"geoCentrum","sceneName":"geoOgrodBotaniczny","nazwaObrazka":"praktyczne/ogrod.jpg"})", "", "",
+         false},
     };
     return table;
 }

@@ -4,7 +4,7 @@
 // points), Morwinia (one point) and the centre (three beacons); Ordawice has no tour file).
 //
 // The screens that the site screens lead to and that belong to other parts of the app
-// (learn more, gallery, picture screen, panorama viewer) are replaced by empty recorder
+// (learn more) are replaced by empty recorder
 // screens, so that a test sees where a navigation went and with which parameters without
 // depending on those screens.
 
@@ -23,8 +23,7 @@ using test_support::RecorderScreen;
 using test_support::Visit;
 
 inline const std::vector<std::string>& recordedScreens() {
-    static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoObrazek",
-                                                "geoGaleriaPanorama"};
+    static const std::vector<std::string> names{"geoWiecej2"};
     return names;
 }
 
