@@ -4,7 +4,7 @@
 // points), Morwinia (one point) and the centre (three beacons); Ordawice has no tour file).
 //
 // The screens that the site screens lead to and that belong to other parts of the app
-// (learn more, gallery, map, picture screen, panorama viewer) are replaced by empty recorder
+// (gallery, map, picture screen, panorama viewer) are replaced by empty recorder
 // screens, so that a test sees where a navigation went and with which parameters without
 // depending on those screens.
 
@@ -23,7 +23,7 @@ struct Visit {
     sw::Json params;
 };
 
-// The screens of long texts (the learn-more page and the map's description panel) lay their
+// The screens of long texts (the map's description panel) lay their
 // text out and remove it after they are hidden, when the screen that follows them has laid out
 // its own texts already; their stand-ins do the same.
 class RecorderScreen : public sw::Screen {
@@ -53,12 +53,11 @@ private:
 };
 
 inline const std::vector<std::string>& recordedScreens() {
-    static const std::vector<std::string> names{"geoWiecej2", "geoGaleria", "geoMap", "geoObrazek",
-                                                "geoGaleriaPanorama"};
+    static const std::vector<std::string> names{"geoGaleria", "geoMap", "geoObrazek", "geoGaleriaPanorama"};
     return names;
 }
 
-inline bool holdsLongText(const std::string& screen) { return screen == "geoWiecej2" || screen == "geoMap"; }
+inline bool holdsLongText(const std::string& screen) { return screen == "geoMap"; }
 
 inline sw::DriverOptions siteOptions(double width, double height) {
     sw::DriverOptions o;
