@@ -41,8 +41,9 @@ void GeoGeologiaDravna::create(Group& view, const Params& params) {
     const auto file = pobierzPlik("praktyczne/geologia.json");
     opis_ = firstMember(file, "opis");
     adres_ = firstMember(file, "adres");
-    info::makeHeader(bar_, view, "geologia",
-                     {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
+    info::makeHeader(
+        bar_, view, "geologia",
+        {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
 }
 
 void GeoGeologiaDravna::willShow(Group& view, const Params& params) {

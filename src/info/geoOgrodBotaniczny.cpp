@@ -35,8 +35,9 @@ void GeoOgrodBotaniczny::create(Group& view, const Params& params) {
         auto it = (*file)[0].find("opis");
         if (it != (*file)[0].end() && it->is_string()) opis_ = it->get<std::string>();
     }
-    info::makeHeader(bar_, view, "ogrod",
-                     {.key = "OgrodBotaniczny", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
+    info::makeHeader(
+        bar_, view, "ogrod",
+        {.key = "OgrodBotaniczny", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
 }
 
 void GeoOgrodBotaniczny::willShow(Group& view, const Params& params) {
@@ -65,8 +66,9 @@ void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); });
     onTap(picture_, [] {
-        gotoScreen(nav::geoObrazek, nav::params(nav::root("geoCentrum"), nav::sceneName(nav::geoOgrodBotaniczny),
-                                                nav::nazwaObrazka(kPicture), nav::nrObrazka(1)));
+        gotoScreen(nav::geoObrazek,
+                   nav::params(nav::root("geoCentrum"), nav::sceneName(nav::geoOgrodBotaniczny),
+                               nav::nazwaObrazka(kPicture), nav::nrObrazka(1)));
     });
     reloadOnOrientation();
 }

@@ -75,8 +75,8 @@ void GeoPraktCoZwiedzicSzczeg::willShow(Group& view, const Params& params) {
     address_->x = W / 2;
 
     const double top = address_->y + heightScale(address_.get()) / 2 + 0.01 * H;
-    const double height =
-        H - heightScale(bar_.bar.get()) - heightScale(heading_.get()) - heightScale(address_.get()) - 0.01 * H;
+    const double height = H - heightScale(bar_.bar.get()) - heightScale(heading_.get()) -
+                          heightScale(address_.get()) - 0.01 * H;
     auto& area = area_.build(view, "szczeg.area", W, height, info::sectionColour());
     area.x = W / 2;
     area.y = top + std::max(0.0, height) / 2;
@@ -87,7 +87,8 @@ void GeoPraktCoZwiedzicSzczeg::willShow(Group& view, const Params& params) {
         photo_ = parkedImage(sight->photoPath(), "szczeg.photo");
         const double layoutW = ukladH() ? W / 2 : W;
         const double targetH = (ukladH() ? 0.3 : 0.4) * H;
-        ustawSkale(photo_.get(), std::max(scaleTo(layoutW, photo_->width()), scaleTo(targetH, photo_->height())));
+        ustawSkale(photo_.get(),
+                   std::max(scaleTo(layoutW, photo_->width()), scaleTo(targetH, photo_->height())));
         photoH = heightScale(photo_.get());
         photo_->x = W / 2;
         photo_->y = photoH / 2;
@@ -104,8 +105,9 @@ void GeoPraktCoZwiedzicSzczeg::didShow(Group& view, const Params& params) {
     if (photo_ && sight) {
         const std::string path = sight->photoPath();
         onTap(photo_, [path] {
-            gotoScreen(nav::geoObrazek, nav::params(nav::root("geoPraktyczne"), nav::sceneName(nav::geoPraktCoZwiedzic),
-                                                    nav::nazwaObrazka(path), nav::nrObrazka(1)));
+            gotoScreen(nav::geoObrazek,
+                       nav::params(nav::root("geoPraktyczne"), nav::sceneName(nav::geoPraktCoZwiedzic),
+                                   nav::nazwaObrazka(path), nav::nrObrazka(1)));
         });
     }
 }
@@ -118,6 +120,8 @@ void GeoPraktCoZwiedzicSzczeg::didHide(Group& view) {
 
 }  // namespace
 
-std::unique_ptr<sw::Screen> makeGeoPraktCoZwiedzicSzczeg() { return std::make_unique<GeoPraktCoZwiedzicSzczeg>(); }
+std::unique_ptr<sw::Screen> makeGeoPraktCoZwiedzicSzczeg() {
+    return std::make_unique<GeoPraktCoZwiedzicSzczeg>();
+}
 
 }  // namespace stenwald

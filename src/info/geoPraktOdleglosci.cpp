@@ -60,7 +60,8 @@ void GeoPraktOdleglosci::create(Group& view, const Params& params) {
     reserveDistance_ = line(view, small, false, "odleg.reserveDistance");
     position_ = line(view, big, true, "odleg.position");
     heading_ = line(view, big, true, "odleg.heading");
-    const char* names[] = {"odleg.line.centrum", "odleg.line.turmina", "odleg.line.morwinia", "odleg.line.ordawice"};
+    const char* names[] = {"odleg.line.centrum", "odleg.line.turmina", "odleg.line.morwinia",
+                           "odleg.line.ordawice"};
     for (int i = 0; i < 4; ++i) lines_[i] = line(view, big, false, names[i]);
 }
 
@@ -82,8 +83,9 @@ void GeoPraktOdleglosci::willShow(Group& view, const Params& params) {
 
 void GeoPraktOdleglosci::place() {
     const double left = 0.02 * contentW();
-    const double hNear = lineHeight(*near_), hReserve = lineHeight(*reserve_), hPosition = lineHeight(*position_, 2),
-                 hHeading = lineHeight(*heading_), hLine = lineHeight(*lines_[0]);
+    const double hNear = lineHeight(*near_), hReserve = lineHeight(*reserve_),
+                 hPosition = lineHeight(*position_, 2), hHeading = lineHeight(*heading_),
+                 hLine = lineHeight(*lines_[0]);
     double y = bar_.bar->y + 2 * heightScale(bar_.bar.get());
     near_->y = y;
     y += (hNear + hReserve) / 2;
@@ -97,8 +99,8 @@ void GeoPraktOdleglosci::place() {
         l->y = y;
         y += hLine;
     }
-    for (auto* t : {near_.get(), reserve_.get(), position_.get(), heading_.get(), lines_[0].get(), lines_[1].get(),
-                    lines_[2].get(), lines_[3].get()})
+    for (auto* t : {near_.get(), reserve_.get(), position_.get(), heading_.get(), lines_[0].get(),
+                    lines_[1].get(), lines_[2].get(), lines_[3].get()})
         t->x = left;
     placeReserve();
 }
@@ -139,15 +141,14 @@ void GeoPraktOdleglosci::refresh() {
     placeReserve();
 }
 
-void GeoPraktOdleglosci::goBack() {
-    sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options());
-}
+void GeoPraktOdleglosci::goBack() { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); }
 
 void GeoPraktOdleglosci::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [this] { goBack(); });
     reloadOnOrientation();
-    timer_ = sw::platform().loop->addTimer(1000, 0, [this](sw::Timer&) { refresh(); }, alive_);
+    timer_ = sw::platform().loop->addTimer(
+        1000, 0, [this](sw::Timer&) { refresh(); }, alive_);
     gps().activate();
 }
 

@@ -156,19 +156,25 @@ void GeoPraktyczne::placeTexts() {
     onBar(odleglosci_, odleglosciText_, 0.45, 0);
 }
 
-void GeoPraktyczne::go(const std::string& screen) { sw::platform().screens->gotoScreen(screen, efekt2Options()); }
+void GeoPraktyczne::go(const std::string& screen) {
+    sw::platform().screens->gotoScreen(screen, efekt2Options());
+}
 
 void GeoPraktyczne::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(header_, [this] { go(nav::menu); });
     onBackKey([this] { go(nav::menu); });
-    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{more_, more2_.first, more2_.second, dots_})
+    for (const auto& o :
+         std::initializer_list<std::shared_ptr<sw::DisplayObject>>{more_, more2_.first, more2_.second, dots_})
         onTap(o, [this] { go(nav::geoPraktCiekawostka); });
-    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{geologia_, geologia2_.first, geologia2_.second})
+    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{
+             geologia_, geologia2_.first, geologia2_.second})
         onTap(o, [this] { go(nav::geoGeologiaDravna); });
-    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{coZwiedzic_, coZwiedzic2_.first, coZwiedzic2_.second})
+    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{
+             coZwiedzic_, coZwiedzic2_.first, coZwiedzic2_.second})
         onTap(o, [this] { go(nav::geoPraktCoZwiedzic); });
-    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{odleglosci_, odleglosciText_, kompas_})
+    for (const auto& o :
+         std::initializer_list<std::shared_ptr<sw::DisplayObject>>{odleglosci_, odleglosciText_, kompas_})
         onTap(o, [this] { go(nav::geoPraktOdleglosci); });
     reloadOnOrientation();
     gps().activate();

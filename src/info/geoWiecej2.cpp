@@ -107,7 +107,8 @@ void GeoWiecej2::didShow(Group& view, const Params& params) {
     }
     bar_.onBack(*this, [this] { goBack(); });
     const std::string gallery = findSite(key_)->name;
-    for (const auto& o : std::initializer_list<std::shared_ptr<sw::DisplayObject>>{gallery_, gallery1_, gallery2_})
+    for (const auto& o :
+         std::initializer_list<std::shared_ptr<sw::DisplayObject>>{gallery_, gallery1_, gallery2_})
         onTap(o, [gallery] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(gallery))); });
     reloadOnOrientation();
 }

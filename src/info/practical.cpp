@@ -73,8 +73,9 @@ std::string positionLine(double latitude, double longitude) {
 }
 
 NearestReserve nearestReserve(const Place& visitor) {
-    static const std::pair<const char*, const char*> reserves[] = {
-        {"geoTurmina", "JestesWPoblizuT"}, {"geoMorwinia", "JestesWPoblizuM"}, {"geoOrdawice", "JestesWPoblizuO"}};
+    static const std::pair<const char*, const char*> reserves[] = {{"geoTurmina", "JestesWPoblizuT"},
+                                                                   {"geoMorwinia", "JestesWPoblizuM"},
+                                                                   {"geoOrdawice", "JestesWPoblizuO"}};
     double best = 99999999;
     NearestReserve found;
     for (const auto& [key, textKey] : reserves) {

@@ -15,7 +15,8 @@ constexpr double kEps = 1e-6;
 
 std::vector<std::string> list(InfoApp& app) {
     std::vector<std::string> out;
-    for (const char* name : {"odleg.line.centrum", "odleg.line.turmina", "odleg.line.morwinia", "odleg.line.ordawice"})
+    for (const char* name :
+         {"odleg.line.centrum", "odleg.line.turmina", "odleg.line.morwinia", "odleg.line.ordawice"})
         out.push_back(app.textOf(name).text());
     return out;
 }
@@ -32,7 +33,8 @@ TEST(GeoPraktOdleglosci, ReadingStateThenAPositionThenATurn) {
     ASSERT_EQ(app.screen(), "geoPraktOdleglosci");
     EXPECT_EQ(app.stage().background(), (sw::Color{0.922, 0.635, 0, 1}));
     // Before the first tick every line is blank.
-    for (const char* name : {"odleg.near", "odleg.reserve", "odleg.reserveDistance", "odleg.position", "odleg.heading"})
+    for (const char* name :
+         {"odleg.near", "odleg.reserve", "odleg.reserveDistance", "odleg.position", "odleg.heading"})
         EXPECT_EQ(app.textOf(name).text(), "") << name;
 
     // The first tick (1000 ms after showing): reading, the line fading out over 800 ms...
@@ -113,29 +115,30 @@ TEST(GeoPraktOdleglosci, EnglishNamesAndTheNearestReserveFromEachSite) {
 }
 
 TEST(GeoPraktOdleglosci, LinesFromTwoHeaderHeightsDownAtTheLeftMargin) {
-  {
-    InfoApp app;
-    app.open("geoPraktOdleglosci");
-    const sw::Bounds header = app.bounds("odleg.header");
-    EXPECT_NEAR(header.right, 720, kEps);
-    EXPECT_NEAR(app.textOf("odleg.near").y, (header.top + header.bottom) / 2 + 2 * header.height(), kEps);
-    double y = 0;
-    for (const char* name : {"odleg.near", "odleg.reserve", "odleg.position", "odleg.heading", "odleg.line.centrum",
-                             "odleg.line.turmina", "odleg.line.morwinia", "odleg.line.ordawice"}) {
-        sw::Text& t = app.textOf(name);
-        EXPECT_NEAR(t.contentBounds().left, 0.02 * 720, kEps) << name;
-        EXPECT_GT(t.y, y) << name;
-        y = t.y;
+    {
+        InfoApp app;
+        app.open("geoPraktOdleglosci");
+        const sw::Bounds header = app.bounds("odleg.header");
+        EXPECT_NEAR(header.right, 720, kEps);
+        EXPECT_NEAR(app.textOf("odleg.near").y, (header.top + header.bottom) / 2 + 2 * header.height(), kEps);
+        double y = 0;
+        for (const char* name :
+             {"odleg.near", "odleg.reserve", "odleg.position", "odleg.heading", "odleg.line.centrum",
+              "odleg.line.turmina", "odleg.line.morwinia", "odleg.line.ordawice"}) {
+            sw::Text& t = app.textOf(name);
+            EXPECT_NEAR(t.contentBounds().left, 0.02 * 720, kEps) << name;
+            EXPECT_GT(t.y, y) << name;
+            y = t.y;
+        }
+        // Sizes fixed at the build: 4.5 % of the width in portrait, the near reserve 4 %.
+        EXPECT_DOUBLE_EQ(app.textOf("odleg.near").fontSize(), 0.045 * 720);
+        EXPECT_DOUBLE_EQ(app.textOf("odleg.reserve").fontSize(), 0.04 * 720);
+        EXPECT_TRUE(app.textOf("odleg.position").isEmbossed());
+        EXPECT_FALSE(app.textOf("odleg.line.centrum").isEmbossed());
+        app.toLandscape();
+        app.wait(10);
+        EXPECT_DOUBLE_EQ(app.textOf("odleg.near").fontSize(), 0.045 * 720);
     }
-    // Sizes fixed at the build: 4.5 % of the width in portrait, the near reserve 4 %.
-    EXPECT_DOUBLE_EQ(app.textOf("odleg.near").fontSize(), 0.045 * 720);
-    EXPECT_DOUBLE_EQ(app.textOf("odleg.reserve").fontSize(), 0.04 * 720);
-    EXPECT_TRUE(app.textOf("odleg.position").isEmbossed());
-    EXPECT_FALSE(app.textOf("odleg.line.centrum").isEmbossed());
-    app.toLandscape();
-    app.wait(10);
-    EXPECT_DOUBLE_EQ(app.textOf("odleg.near").fontSize(), 0.045 * 720);
-  }
     // Back to the hub by the header or the back key.
     for (bool key : {false, true}) {
         InfoApp again;

@@ -126,7 +126,8 @@ private:
         h.start = [start, log](sw::Platform& p) {
             start(p);
             for (const char* name : {"geoObrazek", "geoGaleria"})
-                p.screens->registerScreen(name, [name, log] { return std::make_unique<RecorderScreen>(name, log); });
+                p.screens->registerScreen(
+                    name, [name, log] { return std::make_unique<RecorderScreen>(name, log); });
         };
         return h;
     }

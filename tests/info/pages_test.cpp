@@ -40,7 +40,8 @@ TEST(GeoGeologiaDravna, PictureCaptionAndOneWrappedText) {
         // One text object for the whole text, line breaks and all.
         EXPECT_EQ(app.contentTexts("geologia.area").size(), 2u);  // the caption and the text
         sw::Text& text = app.textOf("geologia.text");
-        EXPECT_EQ(text.text(), landscape ? "First paragraph.\nSecond paragraph." : "Pierwszy akapit.\nDrugi akapit.");
+        EXPECT_EQ(text.text(),
+                  landscape ? "First paragraph.\nSecond paragraph." : "Pierwszy akapit.\nDrugi akapit.");
         EXPECT_DOUBLE_EQ(text.wrapWidth(), 0.97 * W);
         EXPECT_DOUBLE_EQ(text.fontSize(), 0.05 * 720);
         EXPECT_NEAR(text.contentBounds().top, area.top + 1.05 * caption.y, kEps);
@@ -80,9 +81,11 @@ TEST(GeoOgrodBotaniczny, PictureAtAFixedSizeParagraphsAndThePictureScreen) {
         EXPECT_NEAR(picture.height(), 360, kEps);
         EXPECT_NEAR(picture.top - area.top, 36, kEps);
         EXPECT_NEAR((picture.left + picture.right) / 2, W / 2, kEps);
-        EXPECT_EQ(app.contentTexts("ogrod.area"),
-                  landscape ? (std::vector<std::string>{"The garden covers four hectares.", "A glasshouse of palms."})
-                            : (std::vector<std::string>{"Ogród zajmuje cztery hektary.", "Szklarnia z palmami."}));
+        EXPECT_EQ(
+            app.contentTexts("ogrod.area"),
+            landscape
+                ? (std::vector<std::string>{"The garden covers four hectares.", "A glasshouse of palms."})
+                : (std::vector<std::string>{"Ogród zajmuje cztery hektary.", "Szklarnia z palmami."}));
         auto* view = app.namedAs<sw::ScrollView>("ogrod.area");
         auto* first = dynamic_cast<sw::Text*>(view->content().children().at(1).get());
         ASSERT_TRUE(first);
@@ -119,13 +122,29 @@ TEST(GeoWiecej2, CentreAndReserveInBothLayouts) {
         std::vector<std::string> paragraphs;
         sw::Color colour;
     } cases[] = {
-        {"geoCentrum", false, "pl", {"Centrum ", "NORTELII"}, {"Centrum: serce parku.", "Sale i laboratoria."},
+        {"geoCentrum",
+         false,
+         "pl",
+         {"Centrum ", "NORTELII"},
+         {"Centrum: serce parku.", "Sale i laboratoria."},
          {0.325, 0.48, 0.039, 1}},
-        {"geoCentrum", true, "en", {"The Center of ", "NORTELIA"},
-         {"The centre: the heart of the park.", "Halls and laboratories."}, {0.325, 0.48, 0.039, 1}},
-        {"geoTurmina", false, "en", {"TURMINA"},
-         {"The Turmina reserve: red rocks.", "Reptile tracks.", "A view of Dravno."}, {0.682, 0.004, 0.153, 1}},
-        {"geoTurmina", true, "pl", {"TURMINA"}, {"Turmina: czerwone skały.", "Tropy gada.", "Widok na Dravno."},
+        {"geoCentrum",
+         true,
+         "en",
+         {"The Center of ", "NORTELIA"},
+         {"The centre: the heart of the park.", "Halls and laboratories."},
+         {0.325, 0.48, 0.039, 1}},
+        {"geoTurmina",
+         false,
+         "en",
+         {"TURMINA"},
+         {"The Turmina reserve: red rocks.", "Reptile tracks.", "A view of Dravno."},
+         {0.682, 0.004, 0.153, 1}},
+        {"geoTurmina",
+         true,
+         "pl",
+         {"TURMINA"},
+         {"Turmina: czerwone skały.", "Tropy gada.", "Widok na Dravno."},
          {0.682, 0.004, 0.153, 1}},
     };
     for (const auto& c : cases) {
@@ -158,7 +177,8 @@ TEST(GeoWiecej2, CentreAndReserveInBothLayouts) {
         EXPECT_NEAR(area.top, header.bottom, kEps);
         EXPECT_NEAR(area.right, c.landscape ? W / 2 : W, kEps);
         EXPECT_NEAR(area.bottom, c.landscape ? H : button.top, kEps);
-        EXPECT_NEAR(app.textOf("wiecej.galeria.1").x, (button.left + button.right) / 2 - 0.45 * button.width(), kEps);
+        EXPECT_NEAR(app.textOf("wiecej.galeria.1").x,
+                    (button.left + button.right) / 2 - 0.45 * button.width(), kEps);
         EXPECT_EQ(app.contentTexts("wiecej.description"), c.paragraphs);
 
         app.tapName("wiecej.galeria.2");

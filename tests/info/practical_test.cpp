@@ -2,10 +2,11 @@
 // reserve) and the hub driven through the headless app: both layouts, the title fitting, the
 // curiosity drawn by the clock, the alerts of an unreadable list, the location service and
 // every way on.
+#include "info/practical.hpp"
+
 #include <gtest/gtest.h>
 
 #include "frame/globals.hpp"
-#include "info/practical.hpp"
 #include "info_app.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "site/gps.hpp"
@@ -22,8 +23,8 @@ TEST(PracticalRules, RowCutAtTwentyEightBytesNeverSplitsALetter) {
         const char* shown;
     } cases[] = {
         {"Ratusz", "Ratusz"},
-        {"Most kamienny na rzece Dravc", "Most kamienny na rzece Dravc"},    // exactly 28 bytes
-        {"Most kamienny na rzece Dravce", "Most kamienny na rzece Dravc"},   // 29: cut
+        {"Most kamienny na rzece Dravc", "Most kamienny na rzece Dravc"},   // exactly 28 bytes
+        {"Most kamienny na rzece Dravce", "Most kamienny na rzece Dravc"},  // 29: cut
         // Polish letters take two bytes: 23 letters fill the 28 bytes, and the cut is clean.
         {"Kościół Świętej Jadwigi Śląskiej", "Kościół Świętej Jadwigi"},
         // bytes 28 and 29 are one "ś": the letter is left out whole
@@ -108,8 +109,8 @@ TEST(GeoPraktyczne, PortraitColumnFromTheTop) {
     struct Row {
         const char* name;
         double height;
-    } column[] = {{"prakt.header", 100},    {"prakt.titleBar", 160},   {"prakt.czyWiesz", 80},
-                  {"prakt.box", 256},       {"prakt.more", 80},        {"prakt.geologia", 200},
+    } column[] = {{"prakt.header", 100},     {"prakt.titleBar", 160},  {"prakt.czyWiesz", 80},
+                  {"prakt.box", 256},        {"prakt.more", 80},       {"prakt.geologia", 200},
                   {"prakt.coZwiedzic", 200}, {"prakt.odleglosci", 200}};
     double top = 0;
     for (const auto& r : column) {
@@ -259,7 +260,8 @@ TEST(GeoPraktyczne, UnreadableListAlertsAtBuildAndEveryShowing) {
         if (std::string(broken) == "missing")
             app.resources.remove("praktyczne/ciekawostki.json");
         else
-            app.resources.write("praktyczne/ciekawostki.json", std::string(broken) == "not json" ? "[{" : "{}");
+            app.resources.write("praktyczne/ciekawostki.json",
+                                std::string(broken) == "not json" ? "[{" : "{}");
         app.start();
         app.open("geoPraktyczne");
         const auto& log = app.headless().alerts().log();
@@ -317,7 +319,7 @@ TEST(GeoPraktyczne, EveryTileAndTextGoesWhereItSays) {
         {"prakt.coZwiedzic", "geoPraktCoZwiedzic"},
         {"prakt.odleglosci.text", "geoPraktOdleglosci"},
         {"prakt.kompas", "geoPraktOdleglosci"},
-        {"prakt.titleBar", "geoPraktyczne"},   // reacts to no tap
+        {"prakt.titleBar", "geoPraktyczne"},  // reacts to no tap
         {"prakt.box.text", "geoPraktyczne"},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,8 @@ TEST(GeoPraktCoZwiedzicSzczeg, HeadingPhotoAndDescriptionThenThePictureScreenLea
         EXPECT_DOUBLE_EQ(address.fontSize(), 0.04 * 720);
         EXPECT_NEAR(heading.x, W / 2, kEps);
         const sw::Bounds back = app.bounds("szczeg.back");
-        EXPECT_NEAR(heading.y, 1.2 * ((back.top + back.bottom) / 2 + (back.height() + heading.height()) / 2), kEps);
+        EXPECT_NEAR(heading.y, 1.2 * ((back.top + back.bottom) / 2 + (back.height() + heading.height()) / 2),
+                    kEps);
         EXPECT_NEAR(address.contentBounds().top, heading.contentBounds().bottom, kEps);
         // The photo (1000 x 500) by the larger factor: the layout width or the target height.
         const double scale = std::max((landscape ? W / 2 : W) / 1000, (landscape ? 0.3 : 0.4) * H / 500);
