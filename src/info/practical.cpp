@@ -10,7 +10,7 @@ const sw::Color& sectionColour() { return globals.kolorPraktyczne; }
 
 double sideFraction(double fraction) { return fraction * (ukladH() ? contentH() : contentW()); }
 
-void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleSpec& title) {
+void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleOptions& title) {
     auto [first, second] = trPair(title.key);
     const bool swap = title.boldFirstInEnglish && globals.language == "en";
     HeaderBarOptions o;

@@ -19,8 +19,8 @@ const sw::Color& sectionColour();
 double sideFraction(double fraction);
 
 // The practical pages' header: nagUniwersal, the back icon and a title from a translation
-// (one part, or two); the part styles follow the entry's language when byLanguage.
-struct TitleSpec {
+// (one part, or two), its size `factor` x the bar's height (natural, or at the layout width).
+struct TitleOptions {
     std::string key;
     std::string firstStyle = "fsThin", secondStyle = "fsBold";
     // English titles whose first word is the bold one ("PRACTICAL " + "Information").
@@ -28,7 +28,7 @@ struct TitleSpec {
     double factor = 0.4;
     bool ofLaidOutHeight = false;
 };
-void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleSpec& title);
+void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleOptions& title);
 
 // The curiosity list of praktyczne/ciekawostki.json (English variant in English).
 class Curiosities {
