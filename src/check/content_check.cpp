@@ -155,8 +155,8 @@ private:
         if (kind == "gallery photo" || kind == "full-size tour picture" || kind == "sight photo" ||
             kind == "panorama picture" || kind == "picture")
             largest = 1280;  // the longer side of the logical screen
-        else if (kind == "thumbnail" || kind == "tour picture")
-            largest = 720;  // a grid cell or a tour band, at most the shorter side
+        else if (kind == "tour picture")
+            largest = 720;  // a tour band, at most the shorter side (thumbnails have a limit of their own)
         if (largest == 0 || std::max(size.w, size.h) <= 2 * largest) return;
         const double f = static_cast<double>(largest) / std::max(size.w, size.h);
         warning(rel, kind + " is " + sizeText(size) + ", far bigger than any screen shows it: use " +

@@ -50,6 +50,11 @@ std::string siteMap(const std::string& tile, bool mode, bool panel) {
     return steps;
 }
 
+// The practical-information hub and a page that it opens by one of its tiles.
+std::string hub() { return std::string("tap name:tile.geoPraktyczne\n") + kSettle; }
+std::string fromHub(const std::string& tile) { return hub() + "tap name:" + tile + "\n" + kSettle; }
+std::string learnMore(const std::string& tile) { return site(tile) + "tap name:obiekt.tile.wiecej\n" + kSettle; }
+
 }  // namespace
 
 const std::vector<Scene>& scenes() {
@@ -141,6 +146,30 @@ const std::vector<Scene>& scenes() {
         {"picture-garden", "geoObrazek", "Picture screen: the botanical garden (centre's colour)",
          R"({"root":"geoCentrum","sceneName":"geoOgrodBotaniczny","nazwaObrazka":"praktyczne/ogrod.jpg"})", "", "",
          false},
+
+        {"practical", "geoPraktyczne", "Practical information", "", hub(), "", false},
+        // The pull area stands below the box in portrait and right of it in landscape; x 680
+        // is inside it in both.
+        {"curiosities", "geoPraktCiekawostka", "Curiosities, one pulled", "",
+         fromHub("prakt.more") + "drag 680 600 680 700 300\n" + kSettle, "", false},
+        // Three seconds without a position: the reading line is shown, not faded out.
+        {"distances-reading", "geoPraktOdleglosci", "Distances while reading the position", "",
+         fromHub("prakt.odleglosci") + "wait 1700\n", "", false},
+        {"distances", "geoPraktOdleglosci", "Distances from a position in Dravno", "",
+         fromHub("prakt.odleglosci") + "location 52.306500 19.752400\n" + kSettle, "", false},
+        {"sights", "geoPraktCoZwiedzic", "What to visit", "", fromHub("prakt.coZwiedzic"), "", false},
+        {"sight-details", "geoPraktCoZwiedzicSzczeg", "What to visit: a sight's details", "",
+         fromHub("prakt.coZwiedzic") + "tap name:coZwiedzic.row.2\n" + kSettle, "", false},
+        {"sight-synagogue", "geoPraktCoZwiedzicSzczeg", "What to visit: the synagogue", "",
+         fromHub("prakt.coZwiedzic") + "drag 360 650 360 150 200\nwait 1500\ndrag 360 650 360 150 200\nwait 1500\n" +
+             "tap name:coZwiedzic.row.11\n" + kSettle, "", false},
+        {"geology", "geoGeologiaDravna", "Geology of Dravno", "", fromHub("prakt.geologia"), "", false},
+        {"garden", "geoOgrodBotaniczny", "Botanical garden", "", panel() + "tap name:menu.row.3\n" + kSettle, "",
+         false},
+        {"more-centrum", "geoWiecej2", "Learn more: Centrum Nortelii", "", learnMore("geoCentrum"), "", false},
+        {"more-morwinia", "geoWiecej2", "Learn more: Morwinia", "", learnMore("geoMorwinia"), "", false},
+        {"more-turmina", "geoWiecej2", "Learn more: Turmina", "", learnMore("geoTurmina"), "", false},
+        {"more-ordawice", "geoWiecej2", "Learn more: Ordawice", "", learnMore("geoOrdawice"), "", false},
     };
     return table;
 }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
+#include <QString>
+
 #include "check/content_check.hpp"
 #include "platform/entry.hpp"
 #include "support/temp_folder.hpp"
@@ -147,11 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "segment)"}}},
         Finding{"photo_far_bigger_than_any_screen_shows_it",
                 [](const Copy& c) {
-                    fs::copy_file(c.dir / "obrazki/geoMorwiniaMap.jpg", c.dir / "galeria/t51_g.jpg",
-                                  fs::copy_options::overwrite_existing);
+                    QImage big(3000, 2000, QImage::Format_RGB32);
+                    big.fill(Qt::darkGreen);
+                    ASSERT_TRUE(big.save(QString::fromStdString((c.dir / "galeria/c52.jpg").string()), "JPEG"));
                 },
-                {warning("galeria/t51_g.jpg", "thumbnail is 1800x1555, far bigger than any screen shows it: "
-                                              "use 720x622")}},
+                {warning("galeria/c52.jpg", "gallery photo is 3000x2000, far bigger than any screen shows it: "
+                                            "use 1280x853")}},
         Finding{"centre_points_sharing_a_beacon_or_one_beacon_in_one_language",
                 [](const Copy& c) {
                     // Point 5's beacon STW-C05 is in neither tour now; STW-C99 only in the English one.

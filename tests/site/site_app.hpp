@@ -2,11 +2,7 @@
 // The site screens' test app: the real app on the headless backend over the small resources
 // folder tests/data/site (pictures of known sizes, tour files of the reserves Turmina (three
 // points), Morwinia (one point) and the centre (three beacons); Ordawice has no tour file).
-//
-// The screens that the site screens lead to and that belong to other parts of the app
-// (learn more) are replaced by empty recorder
-// screens, so that a test sees where a navigation went and with which parameters without
-// depending on those screens.
+// Every screen that the site screens lead to is the real one.
 
 #include <string>
 #include <vector>
@@ -14,20 +10,9 @@
 #include "app/start.hpp"
 #include "frame/globals.hpp"
 #include "frame/layout.hpp"
-#include "support/recorder_screen.hpp"
 #include "support/test_app.hpp"
 
 namespace site_test {
-
-using test_support::RecorderScreen;
-using test_support::Visit;
-
-inline const std::vector<std::string>& recordedScreens() {
-    static const std::vector<std::string> names{"geoWiecej2"};
-    return names;
-}
-
-inline bool holdsLongText(const std::string& screen) { return screen == "geoWiecej2"; }
 
 inline sw::DriverOptions siteOptions(double width, double height) {
     sw::DriverOptions o;
@@ -40,7 +25,7 @@ inline sw::DriverOptions siteOptions(double width, double height) {
 class SiteApp : public TestApp {
 public:
     explicit SiteApp(double width = 720, double height = 1280, StartMode mode = Now)
-        : TestApp(hooks(&visits), siteOptions(width, height), Later) {
+        : TestApp(stenwald::appHooks(), siteOptions(width, height), Later) {
         if (mode == Now) start();
     }
 
@@ -63,26 +48,6 @@ public:
         return o->contentBounds();
     }
     sw::Json params() { return platform().screens->currentParams(); }
-    const Visit& lastVisit() {
-        if (visits.empty()) throw sw::DriverError("no recorded visit");
-        return visits.back();
-    }
-
-    std::vector<Visit> visits;
-
-private:
-    static sw::AppHooks hooks(std::vector<Visit>* log) {
-        sw::AppHooks h = stenwald::appHooks();
-        auto start = h.start;
-        h.start = [start, log](sw::Platform& p) {
-            start(p);
-            for (const auto& name : recordedScreens())
-                p.screens->registerScreen(name, [name, log] {
-                    return std::make_unique<RecorderScreen>(name, log, holdsLongText(name));
-                });
-        };
-        return h;
-    }
 };
 
 }  // namespace site_test

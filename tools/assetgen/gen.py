@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import scenes as S  # noqa: E402
+import town  # noqa: E402
 import ui  # noqa: E402
 import maps  # noqa: E402
 import tour  # noqa: E402
@@ -93,6 +94,7 @@ PAINTERS = {
     'wall': S.rock_wall, 'quarry': S.quarry, 'cave': S.cave, 'forest': S.forest,
     'hall': lambda w, h, rng, **o: S.hall(w, h, rng, **o), 'specimen': S.specimen,
     'garden': lambda w, h, rng, **o: S.garden(w, h, rng), 'town': S.old_town,
+    'landmark': town.landmark,
 }
 
 
@@ -103,7 +105,7 @@ def paint(scene, size, name, wrap=False):
     opts = dict(opts)
     if wrap:
         opts['wrap'] = True
-    if kind in ('hall', 'specimen', 'garden', 'town'):
+    if kind in ('hall', 'specimen', 'garden', 'town', 'landmark'):
         opts.pop('wrap', None)
     arr = PAINTERS[kind](w, h, rng, **opts)
     warm = {'t': 0.04, 'o': -0.01, 'm': 0.0, 'c': 0.02}.get(name[0], 0)

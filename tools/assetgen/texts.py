@@ -11,9 +11,9 @@ OPIS_MIEJSC = {
     },
     'en': {
         'geoCentrum': 'The Nortelia Centre is the heart of Stenwald: a modern centre of geological education built into the side of Nortelia hill on the southern edge of Dravno. It stands in a former quarry pit, and its green roof merges gently into the slope.\nIts ten halls tell 500 million years of the region\'s history: from Cambrian trilobites, through a Devonian reef and a Triassic desert, to a Jurassic sea full of ammonites and the glacier that brought boulders from Scandinavia.\nThe centre runs a young geologists\' lab, a cinema and a library. Guided trips to the park\'s three reserves also start here.',
-        'geoMorwinia': 'Morwinia reserve lies 4 km north-west of Dravno town centre. It protects a former quarry of Jurassic limestone, closed in 1961 and flooded by spring water.\nThe turquoise lake is ringed by three working benches that expose the floor of a sea from 155 million years ago: platy limestone, beds of flint and rich ammonite beds. A clear fault runs across the wall.\nA 3.2 km path loops round the lake through beech woods, with a viewing deck and a cave where bats spend the winter.',
-        'geoTurmina': 'Turmina reserve is the red rock east of Dravno: a former sandstone quarry that supplied the town\'s builders from the 16th century. The sandstone formed 245 million years ago from sand carried by rivers across a hot, dry plain.\nThe quarry walls show cross-bedding, an anticline and a fault zone veined with quartz and barite, and one slab preserves the tracks of a Triassic reptile.\nThe 2.6 km red trail leads through the Great Quarry and Stonemasons\' Gorge to a viewpoint on the rim of the cliffs.',
-        'geoOrdawice': 'Ordawice reserve covers a limestone hill west of Dravno, made of the park\'s oldest rocks: Devonian reef limestone 380 million years old.\nOver thousands of years water carved the hill from within, creating Ordawice Cave with its fine dripstone, the sinkholes on the glade and the Ordawka spring, where tufa is still forming.\nThe 2.1 km green trail runs through old beech woods and steppe grassland. The cave is open for guided visits from May to September.',
+        'geoMorwinia': 'The Morwinia reserve lies 4 km north-west of Dravno town centre. It protects a former quarry of Jurassic limestone, closed in 1961 and flooded by spring water.\nThe turquoise lake is ringed by three quarry benches that expose the floor of a sea from 155 million years ago: platy limestone, beds of flint and rich ammonite beds. A clear fault runs across the wall.\nA 3.2 km path loops round the lake through beech woods, with a viewing deck and a cave where bats spend the winter.',
+        'geoTurmina': 'The Turmina reserve is the red rock east of Dravno: a former sandstone quarry that supplied the town\'s builders from the 16th century. The sandstone formed 245 million years ago from sand carried by rivers across a hot, dry plain.\nThe quarry walls show cross-bedding, an anticline and a fault zone veined with quartz and barite, and one slab preserves the tracks of a Triassic reptile.\nThe 2.6 km red trail leads through the Great Quarry and Stonemasons\' Gorge to a viewpoint on the rim of the cliffs.',
+        'geoOrdawice': 'The Ordawice reserve covers a limestone hill west of Dravno, made of the park\'s oldest rocks: Devonian reef limestone 380 million years old.\nOver thousands of years water carved the hill from within, creating Ordawice Cave with its fine dripstone, the sinkholes on the glade and the Ordawka spring, where tufa is still forming.\nThe 2.1 km green trail runs through old beech woods and steppe grassland. The cave is open for guided visits from May to September.',
     },
 }
 
@@ -70,10 +70,10 @@ CIEKAWOSTKI = {
 
 # Sights of Dravno: name, address, photo (praktyczne/...), description (None: no description).
 SIGHTS = [
-    dict(zdjecie='ratusz.jpg', scene=('town', dict(church=False)),
+    dict(zdjecie='ratusz.jpg', scene=('landmark', dict(kind='townhall')),
          pl=('Ratusz Staromiejski', 'Rynek 1, Dravno', 'Renesansowy ratusz z 1589 roku stoi pośrodku Rynku. Jego portal i schody wykuto z czerwonego piaskowca z Turminy.\nZ wieży, otwartej od kwietnia do października, widać całe miasto i wzgórze Nortelia.'),
          en=('Old Town Hall', 'Rynek 1, Dravno', 'The Renaissance town hall of 1589 stands in the middle of the Market Square. Its portal and steps were carved from red Turmina sandstone.\nThe tower, open from April to October, looks out over the whole town and Nortelia hill.')),
-    dict(zdjecie='katedra.jpg', scene=('town', dict(church=True)),
+    dict(zdjecie='katedra.jpg', scene=('landmark', dict(kind='cathedral')),
          pl=('Katedra Świętego Mikołaja', 'pl. Katedralny 2, Dravno', 'Gotycka katedra z XIV wieku, z dwiema wieżami i schodami z piaskowca. W posadzce nawy widać płyty wapienia z Morwinii pełne amonitów.'),
          en=('St Nicholas Cathedral', 'pl. Katedralny 2, Dravno', 'A 14th-century Gothic cathedral with two towers and sandstone steps. The nave floor is paved with slabs of Morwinia limestone full of ammonites.')),
     dict(zdjecie='jadwiga.jpg', scene=('town', dict(church=True, palette=['#e8dcc6', '#d7c9a8', '#c9b38a'])),
@@ -82,27 +82,27 @@ SIGHTS = [
     dict(zdjecie='muzeum.jpg', scene=('hall', dict(variant=4)),
          pl=('Muzeum Ziemi Dravieńskiej', 'ul. Zamkowa 5, Dravno', 'Muzeum regionalne w dawnym pałacu biskupim. Dział górnictwa pokazuje narzędzia kamieniarzy z Turminy i model pieca wapienniczego.'),
          en=('Museum of the Dravno Land', 'ul. Zamkowa 5, Dravno', 'The regional museum in the former bishop\'s palace. Its mining section shows the tools of the Turmina stonemasons and a model of a lime kiln.')),
-    dict(zdjecie='glaz.jpg', scene=('garden', dict()),
+    dict(zdjecie='glaz.jpg', scene=('landmark', dict(kind='boulder')),
          pl=('Głaz Narzutowy „Olbrzym”', 'Park Miejski, al. Lipowa, Dravno', 'Trzydziestotonowy głaz granitu rapakiwi, przyniesiony przez lądolód z Wysp Alandzkich. Pomnik przyrody od 1952 roku.'),
          en=('The "Giant" erratic boulder', 'Park Miejski, al. Lipowa, Dravno', 'A thirty-tonne boulder of rapakivi granite carried by the ice sheet from the Åland Islands. A natural monument since 1952.')),
-    dict(zdjecie='mury.jpg', scene=('wall', dict(kind='sandstone', fold=0.0, fault=False)),
+    dict(zdjecie='mury.jpg', scene=('landmark', dict(kind='walls')),
          pl=('Mury Obronne i Baszta Prochowa', 'ul. Podwale, Dravno', 'Fragmenty XV-wiecznych murów miejskich z piaskowca i wapienia. W Baszcie Prochowej mieści się mała galeria sztuki.'),
          en=('Town walls and the Powder Tower', 'ul. Podwale, Dravno', 'Stretches of the 15th-century town walls of sandstone and limestone. The Powder Tower houses a small art gallery.')),
-    dict(zdjecie='brama.jpg', scene=('town', dict(church=False, palette=['#c9d3b0', '#b9c9d8', '#e2a9a0'])),
+    dict(zdjecie='brama.jpg', scene=('landmark', dict(kind='gate')),
          pl=('Brama Krakowska', 'ul. Krakowska, Dravno', 'Jedyna zachowana brama miejska Dravna, z gotyckim przejazdem i renesansową attyką.'),
          en=('Kraków Gate', 'ul. Krakowska, Dravno', 'The only surviving town gate of Dravno, with a Gothic passage and a Renaissance parapet.')),
-    dict(zdjecie='most.jpg', scene=('quarry', dict(kind='sandstone', benches=1, water=True)),
+    dict(zdjecie='most.jpg', scene=('landmark', dict(kind='bridge')),
          pl=('Most Kamienny na Dravce', 'ul. Mostowa, Dravno', 'Siedmioprzęsłowy most z ciosów piaskowca z 1774 roku. Przy niskiej wodzie widać kamienne izbice chroniące filary przed krą.'),
          en=('Stone Bridge over the Dravka', 'ul. Mostowa, Dravno', 'A seven-arch bridge of dressed sandstone built in 1774. At low water you can see the stone cutwaters that protect the piers from ice floes.')),
     dict(zdjecie='piwnice.jpg', scene=('cave', dict(opening=False, rock='#8a7060')),
          pl=('Podziemna Trasa Turystyczna', 'Rynek 12, Dravno', 'Kilometr średniowiecznych piwnic kupieckich wykutych w miękkim wapieniu pod Rynkiem. Zwiedzanie z przewodnikiem co godzinę.'),
          en=('Underground Tourist Route', 'Rynek 12, Dravno', 'A kilometre of medieval merchants\' cellars cut into soft limestone beneath the Market Square. Guided tours every hour.')),
-    dict(zdjecie='wieza.jpg', scene=('forest', dict(kind='beech')),
+    dict(zdjecie='wieza.jpg', scene=('landmark', dict(kind='tower')),
          pl=('Wieża Widokowa na Wzgórzu Zamkowym', 'Wzgórze Zamkowe, Dravno', 'Stalowa wieża o wysokości 28 m na miejscu dawnego grodu. Ze szczytu widać wszystkie trzy rezerwaty Stenwaldu.'),
          en=('Viewing tower on Castle Hill', 'Wzgórze Zamkowe, Dravno', 'A 28-metre steel tower on the site of the old stronghold. From the top you can see all three Stenwald reserves.')),
-    dict(zdjecie='synagoga.jpg', scene=('town', dict(church=False, palette=['#e8dcc6', '#d98c6c'])),
-         pl=('Synagoga', 'ul. Żydowska 3, Dravno', None),
-         en=('Synagogue', 'ul. Żydowska 3, Dravno', None)),
+    dict(zdjecie='synagoga.jpg', scene=('landmark', dict(kind='synagogue')),
+         pl=('Synagoga', 'ul. Żydowska 3, Dravno', 'Murowana synagoga z 1842 roku, z wysokim łamanym dachem i półkolistymi oknami. Jej fundamenty i cokół ułożono z wapienia z Ordawic.\nDziś mieści dom modlitwy i wystawę o historii dravieńskich Żydów. Zwiedzanie od wtorku do niedzieli.'),
+         en=('Synagogue', 'ul. Żydowska 3, Dravno', 'A masonry synagogue of 1842 with a high broken roof and round-arched windows. Its foundations and plinth were laid in Ordawice limestone.\nToday it houses a prayer room and an exhibition on the history of the Jews of Dravno. Open Tuesday to Sunday.')),
     dict(zdjecie='palmiarnia.jpg', scene=('garden', dict()),
          pl=('Palmiarnia Miejska', 'ul. Ogrodowa 20, Dravno', 'Szklarnia z 1912 roku z kolekcją palm, sagowców i paproci drzewiastych: roślin, których krewni rośli w jurajskich lasach.'),
          en=('Municipal Palm House', 'ul. Ogrodowa 20, Dravno', 'A glasshouse of 1912 with palms, cycads and tree ferns: plants whose relatives grew in Jurassic forests.')),
@@ -114,8 +114,8 @@ GEOLOGIA = {
 }
 
 OGROD = {
-    'pl': [{'opis': 'Ogród Botaniczny Stenwaldu zajmuje cztery hektary u stóp Centrum Nortelii. Założono go w 1998 roku, aby pokazać, jak podłoże skalne decyduje o tym, co na nim rośnie.\nKażdej z czterech skał parku odpowiada jedna część ogrodu: na wapiennym wzgórzu kwitną storczyki i zawilce, na kwaśnym piaskowcu wrzosy i borówki, a w alpinarium z głazów narzutowych rosną rośliny górskie.\nW szklarni żyją „żywe skamieniałości”: miłorząb, sagowce, skrzypy olbrzymie i araukarie, których przodkowie rośli w lasach jurajskich.\nOgród jest otwarty codziennie od kwietnia do października, od 9:00 do 19:00. Wstęp z biletem do Centrum Nortelii jest bezpłatny.'}],
-    'en': [{'opis': 'The Stenwald Botanical Garden covers four hectares at the foot of the Nortelia Centre. It was laid out in 1998 to show how the bedrock decides what grows on it.\nEach of the park\'s four rocks has its own part of the garden: orchids and anemones flower on the limestone hill, heather and bilberries on the acid sandstone, and alpine plants grow in the rock garden of erratic boulders.\nThe glasshouse holds "living fossils": ginkgo, cycads, giant horsetails and monkey puzzles, whose ancestors grew in Jurassic forests.\nThe garden is open daily from April to October, 9:00 to 19:00. Entry is free with a Nortelia Centre ticket.'}],
+    'pl': [{'opis': 'Ogród Botaniczny Stenwaldu zajmuje cztery hektary u stóp Centrum Nortelii. Założono go w 1998 roku, aby pokazać, jak podłoże skalne decyduje o tym, co na nim rośnie.\nKażdej z czterech skał parku odpowiada jedna część ogrodu: na dewońskim wapieniu z Ordawic kwitną storczyki i zawilce, na jurajskim wapieniu z Morwinii dziewięćsiły i ostnice, na kwaśnym piaskowcu z Turminy wrzosy i borówki, a w alpinarium z głazów narzutowych rosną rośliny górskie.\nW szklarni żyją „żywe skamieniałości”: miłorząb, sagowce, skrzypy olbrzymie i araukarie, których przodkowie rośli w lasach jurajskich.\nOgród jest otwarty codziennie od kwietnia do października, od 9:00 do 19:00. Wstęp z biletem do Centrum Nortelii jest bezpłatny.'}],
+    'en': [{'opis': 'The Stenwald Botanical Garden covers four hectares at the foot of the Nortelia Centre. It was laid out in 1998 to show how the bedrock decides what grows on it.\nEach of the park\'s four rocks has its own part of the garden: orchids and anemones flower on the Devonian limestone of Ordawice, carline thistles and feather grass on the Jurassic limestone of Morwinia, heather and bilberries on the acid Turmina sandstone, and alpine plants grow in the rock garden of erratic boulders.\nThe glasshouse holds "living fossils": ginkgo, cycads, giant horsetails and monkey puzzles, whose ancestors grew in Jurassic forests.\nThe garden is open daily from April to October, 9:00 to 19:00. Entry is free with a Nortelia Centre ticket.'}],
 }
 
 
