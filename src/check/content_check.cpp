@@ -673,8 +673,8 @@ int runContentCheck(const std::string& dir, bool asJson) {
         std::cout << check::faultsJson(findings) << std::endl;
     } else {
         for (const auto& f : findings) std::cout << check::faultLine(f) << '\n';
-        std::cout << "Content check: " << (faults == 0 ? std::string("no") : std::to_string(faults)) << " fault(s), "
-                  << warnings << " warning(s) in " << dir << std::endl;
+        std::cout << "Content check: " << faults << " fault(s) and " << warnings << " warning(s) in " << dir
+                  << std::endl;
     }
     return faults == 0 ? 0 : 1;
 }
