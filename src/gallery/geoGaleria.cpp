@@ -15,7 +15,6 @@ public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
 
 private:
     bool readKey(const Params& params);
@@ -123,11 +122,6 @@ void GeoGaleria::didShow(Group& view, const Params& params) {
 }
 
 void GeoGaleria::goBack() { gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_))); }
-
-void GeoGaleria::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
-}
 
 }  // namespace
 

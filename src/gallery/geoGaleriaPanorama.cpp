@@ -30,7 +30,6 @@ public:
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     void readParams(const Params& params);
@@ -211,11 +210,6 @@ void GeoGaleriaPanorama::willHide(Group& view) {
     AppScreen::willHide(view);
     if (momentum_) momentum_->cancel();
     momentum_.reset();
-}
-
-void GeoGaleriaPanorama::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace

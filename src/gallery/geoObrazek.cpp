@@ -31,7 +31,6 @@ public:
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     void readParams(const Params& params);
@@ -256,11 +255,6 @@ void GeoObrazek::willHide(Group& view) {
     AppScreen::willHide(view);
     if (momentum_) momentum_->cancel();
     momentum_.reset();
-}
-
-void GeoObrazek::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace

@@ -98,9 +98,8 @@ void GeoGeologiaDravna::didShow(Group& view, const Params& params) {
 }
 
 void GeoGeologiaDravna::didHide(Group& view) {
-    (void)view;
     area_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
 }
 
 void GeoOgrodBotaniczny::didHide(Group& view) {
-    (void)view;
     area_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -153,11 +153,10 @@ void GeoPraktCiekawostka::didShow(Group& view, const Params& params) {
 }
 
 void GeoPraktCiekawostka::didHide(Group& view) {
-    (void)view;
     box_.clear();
     if (pull_) pull_->removeSelf();
     pull_.reset();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

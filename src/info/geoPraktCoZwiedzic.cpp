@@ -15,7 +15,6 @@ public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
 
 private:
     void renderRow(sw::TableRow& row);
@@ -93,11 +92,6 @@ void GeoPraktCoZwiedzic::didShow(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); });
     reloadOnOrientation();
-}
-
-void GeoPraktCoZwiedzic::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace

@@ -113,9 +113,8 @@ void GeoPraktCoZwiedzicSzczeg::didShow(Group& view, const Params& params) {
 }
 
 void GeoPraktCoZwiedzicSzczeg::didHide(Group& view) {
-    (void)view;
     area_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

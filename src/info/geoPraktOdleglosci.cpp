@@ -16,7 +16,6 @@ public:
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     TextPtr line(Group& view, double size, bool embossed, const std::string& name);
@@ -158,11 +157,6 @@ void GeoPraktOdleglosci::willHide(Group& view) {
     timer_.reset();
     sw::platform().loop->cancelTransitions(position_.get());
     gps().deactivate();
-}
-
-void GeoPraktOdleglosci::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace

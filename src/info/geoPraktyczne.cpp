@@ -186,9 +186,8 @@ void GeoPraktyczne::willHide(Group& view) {
 }
 
 void GeoPraktyczne::didHide(Group& view) {
-    (void)view;
     box_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -114,9 +114,8 @@ void GeoWiecej2::didShow(Group& view, const Params& params) {
 }
 
 void GeoWiecej2::didHide(Group& view) {
-    (void)view;
     description_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

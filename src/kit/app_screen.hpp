@@ -17,6 +17,12 @@ public:
         (void)view;
         shown_.clear();
     }
+    // After it is hidden a screen releases every other screen, so each is built anew at its
+    // next visit. Subclasses that override didHide call AppScreen::didHide(view) last.
+    void didHide(sw::Group& view) override {
+        (void)view;
+        sw::platform().screens->removeHidden();
+    }
 
     // The registrations below are public so that the kit's parts (the header bar) can make
     // them for the screen that holds them; each lasts until the screen is hidden.

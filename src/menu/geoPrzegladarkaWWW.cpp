@@ -56,8 +56,6 @@ void GeoPrzegladarkaWWW::didShow(sw::Group&, const Params&) {
     reloadOnOrientation();
 }
 
-void GeoPrzegladarkaWWW::didHide(sw::Group&) { sw::platform().screens->removeHidden(); }
-
 void GeoPrzegladarkaWWW::destroy(sw::Group&) { closePage(); }
 
 void GeoPrzegladarkaWWW::closePage() {

@@ -18,7 +18,6 @@ public:
     void create(sw::Group& view, const Params& params) override;
     void willShow(sw::Group& view, const Params& params) override;
     void didShow(sw::Group& view, const Params& params) override;
-    void didHide(sw::Group& view) override;
     void destroy(sw::Group& view) override;
     ~GeoPrzegladarkaWWW() override;
 

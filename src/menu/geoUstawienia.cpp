@@ -148,8 +148,6 @@ void GeoUstawienia::didShow(sw::Group&, const Params&) {
     reloadOnOrientation();
 }
 
-void GeoUstawienia::didHide(sw::Group&) { sw::platform().screens->removeHidden(); }
-
 void GeoUstawienia::save() {
     auto& loop = *sw::platform().loop;
     loop.cancelTransitions(saveBar_.get());

@@ -21,7 +21,6 @@ public:
     void create(sw::Group& view, const Params& params) override;
     void willShow(sw::Group& view, const Params& params) override;
     void didShow(sw::Group& view, const Params& params) override;
-    void didHide(sw::Group& view) override;
 
 private:
     struct Choice {

@@ -326,10 +326,10 @@ void Menu::willHide(sw::Group& view) {
     AppScreen::willHide(view);
 }
 
-void Menu::didHide(sw::Group&) {
+void Menu::didHide(sw::Group& view) {
     if (panelTimer_) panelTimer_->cancel();
     if (weatherTimer_) weatherTimer_->cancel();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }

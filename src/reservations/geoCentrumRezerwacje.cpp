@@ -46,7 +46,6 @@ public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
 
 private:
     void layout(Group& view);
@@ -200,11 +199,6 @@ void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
     onTap(fb_, [] { zameldujNaFacebooku(); });
     reloadOnOrientation();
     onBackKey([] { goMenu(); });
-}
-
-void GeoCentrumRezerwacje::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ public:
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
     void destroy(Group& view) override;
     ~GeoCentrumWyslijRezerwacje() override { removeInputs(); }
 
@@ -283,11 +282,6 @@ void GeoCentrumWyslijRezerwacje::willHide(Group& view) {
     // until the next layout (after a turn) or their removal.
     for (auto& f : fields_)
         if (f.input) f.input->setFrame(sw::Bounds{-10000, -10000, -9900, -9900});
-}
-
-void GeoCentrumWyslijRezerwacje::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 void GeoCentrumWyslijRezerwacje::destroy(Group& view) {

@@ -650,9 +650,8 @@ void GeoMap::willHide(Group& view) {
 }
 
 void GeoMap::didHide(Group& view) {
-    (void)view;
     description_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

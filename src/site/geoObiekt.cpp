@@ -190,9 +190,8 @@ void GeoObiekt::didShow(Group& view, const Params& params) {
 }
 
 void GeoObiekt::didHide(Group& view) {
-    (void)view;
     description_.clear();
-    sw::platform().screens->removeHidden();
+    AppScreen::didHide(view);
 }
 
 }  // namespace

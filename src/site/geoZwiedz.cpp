@@ -24,7 +24,6 @@ public:
     void willShow(Group& view, const Params& params) override;
     void didShow(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     bool readRoot(const Params& params);
@@ -403,11 +402,6 @@ void GeoZwiedz::willHide(Group& view) {
     if (timer_) timer_->cancel();
     timer_.reset();
     if (known_ && !centre_ && bar_.bar) gps().deactivate();
-}
-
-void GeoZwiedz::didHide(Group& view) {
-    (void)view;
-    sw::platform().screens->removeHidden();
 }
 
 }  // namespace
