@@ -7,12 +7,20 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QLinearGradient>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
-#include <list>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace sw {
@@ -127,35 +135,103 @@ std::unique_ptr<LaidOutText> layOut(const std::string& text, const std::string& 
 
 bool isJpeg(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
 
+// The scale of a transform along its local x and y axes.
+double axisScale(double a, double b) { return std::sqrt(a * a + b * b); }
+
+bool axisAligned(const QTransform& t) {
+    return std::abs(t.m12()) < 1e-9 && std::abs(t.m21()) < 1e-9 && t.m11() > 0 && t.m22() > 0 &&
+           t.type() <= QTransform::TxScale;
+}
+
+QTransform toQTransform(const DisplayObject::Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.e, m.f); }
+
+// A picture of the app's own resources that is a plain gradient says so in a PNG text entry
+// ("vertical" or "horizontal", then the first and the last pixel as R,G,B,A from 0 to 255);
+// it is drawn as a gradient over the picture's box, never decoded. The file itself stays a
+// complete picture for every other reader.
+constexpr const char* kFillKey = "Stenwald-Fill";
+
+std::optional<QColor> parseRgba(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        if (!ok || v[i] < 0 || v[i] > 255) return std::nullopt;
+    }
+    return QColor(v[0], v[1], v[2], v[3]);
+}
+
 }  // namespace
 
 struct QtGraphics::Impl {
     const Files& files;
     std::size_t cacheBytes;
 
-    // Decoded pictures, least recently used at the back.
-    struct Picture {
-        std::string key;
-        QImage image;
-        std::size_t bytes = 0;
-        std::filesystem::file_time_type stamp;
+    // A gradient drawn in place of a picture (see kFillKey).
+    struct Fill {
+        bool vertical = true;
+        QColor first, last;
     };
-    std::list<Picture> pictures;
-    std::unordered_map<std::string, std::list<Picture>::iterator> pictureIndex;
-    std::size_t bytesUsed = 0;
 
     // Natural sizes, checked against the file's modification time (documents change).
     struct NaturalSize {
         Size size;
         std::filesystem::file_time_type stamp;
+        std::optional<Fill> fill;
     };
     std::unordered_map<std::string, NaturalSize> sizes;
+
+    // Decoded pictures: for each picture (folder and path) the sizes it is decoded at. Sizes
+    // in sight in the frame being painted are kept; the others go first when the cache is
+    // over its bound, least recently used first, and a size that another one of the same
+    // picture replaced in sight is dropped at the end of that frame.
+    struct Decoded {
+        QSize size;
+        QImage image;
+        std::size_t bytes = 0;
+        std::filesystem::file_time_type stamp;
+        std::uint64_t lastUse = 0;  // use counter, for least recently used
+        std::uint64_t frame = 0;    // the last frame that showed it or wanted it near
+    };
+    std::unordered_map<std::string, std::vector<Decoded>> decoded;
+    std::size_t bytesUsed = 0;
+    std::uint64_t useCounter = 0;
+    std::uint64_t frameNumber = 0;  // 0 is never a painted frame
+
+    // Decodes that run on worker threads: those a frame needs all at once, and pictures just
+    // out of sight (a neighbour, a screen that is fading in) ahead of the frame that shows
+    // them.
+    struct Job {
+        std::string id;
+        QSize size;
+        std::filesystem::file_time_type stamp;
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        QImage image;
+    };
+    std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by picture id and size
+    QThreadPool pool;
 
     // Laid-out texts by content; dropped all at once when the table grows large.
     std::unordered_map<std::string, std::unique_ptr<LaidOutText>> texts;
     static constexpr std::size_t kMaxTexts = 4096;
 
-    Impl(const Files& f, std::size_t bytes) : files(f), cacheBytes(bytes) {}
+    // Per frame: the decode chosen for each picture object, and the size each object wanted
+    // in the last frame (a size that changes from frame to frame is motion).
+    std::unordered_map<const Image*, QImage> chosen;
+    std::unordered_map<const Image*, QSize> lastWanted, wantedNow;
+    double pixelRatio = 1;  // of the painter's device, for the frame being painted
+    QSizeF screenPixels;    // the target's size in device-independent pixels
+    FrameStats stats;
+    std::function<void(const FrameStats&)> frameObserver;
+
+    Impl(const Files& f, std::size_t bytes) : files(f), cacheBytes(bytes) {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    }
+    ~Impl() { pool.waitForDone(); }
 
     const LaidOutText& text(const std::string& s, const std::string& font, double fontSize, double wrapWidth,
                             double boxHeight, TextAlign align) {
@@ -173,51 +249,120 @@ struct QtGraphics::Impl {
         return ec ? std::filesystem::file_time_type{} : t;
     }
 
-    void touchPicture(std::list<Picture>::iterator it) { pictures.splice(pictures.begin(), pictures, it); }
-
-    void dropPicture(std::list<Picture>::iterator it) {
-        bytesUsed -= it->bytes;
-        pictureIndex.erase(it->key);
-        pictures.erase(it);
+    static std::string pictureId(Folder folder, const std::string& path) {
+        return std::to_string(int(folder)) + ':' + path;
+    }
+    static std::string jobKey(const std::string& id, QSize size) {
+        return id + '@' + std::to_string(size.width()) + 'x' + std::to_string(size.height());
     }
 
-    void storePicture(const std::string& key, const QImage& image, std::filesystem::file_time_type stamp) {
+    // The decode of a picture at a size, or null; one whose document changed is dropped.
+    Decoded* find(const std::string& id, QSize size, std::filesystem::file_time_type stamp) {
+        auto it = decoded.find(id);
+        if (it == decoded.end()) return nullptr;
+        auto& list = it->second;
+        for (std::size_t i = 0; i < list.size();) {
+            if (list[i].stamp != stamp) {
+                bytesUsed -= list[i].bytes;
+                list.erase(list.begin() + std::ptrdiff_t(i));
+                continue;
+            }
+            if (list[i].size == size) return &list[i];
+            ++i;
+        }
+        return nullptr;
+    }
+
+    // Marks a decode used by the frame being painted (0: outside any frame).
+    void use(Decoded& d, std::uint64_t frame) {
+        d.lastUse = ++useCounter;
+        d.frame = std::max(d.frame, frame);
+    }
+
+    void store(const std::string& id, QSize size, const QImage& image, std::filesystem::file_time_type stamp,
+               std::uint64_t frame) {
         const std::size_t bytes = std::size_t(image.sizeInBytes());
-        if (bytes > cacheBytes) return;  // larger than the whole cache: used once, not kept
-        while (bytesUsed + bytes > cacheBytes && !pictures.empty()) dropPicture(std::prev(pictures.end()));
-        pictures.push_front(Picture{key, image, bytes, stamp});
-        pictureIndex[key] = pictures.begin();
+        // Larger than the whole cache: used once, not kept, unless a frame shows it (it
+        // then stays while in sight).
+        if (bytes > cacheBytes && frame == 0) return;
+        if (find(id, size, stamp)) return;
+        Decoded d{size, image, bytes, stamp, 0, 0};
+        use(d, frame);
+        decoded[id].push_back(std::move(d));
         bytesUsed += bytes;
+        trim(frame);
     }
 
+    // Evicts decodes until the cache is within its bound: never one in sight in the frame
+    // being painted, otherwise the least recently used first.
+    void trim(std::uint64_t frame) {
+        while (bytesUsed > cacheBytes) {
+            std::vector<Decoded>* victimList = nullptr;
+            std::size_t victim = 0;
+            std::uint64_t oldest = std::numeric_limits<std::uint64_t>::max();
+            for (auto& [id, list] : decoded)
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if ((frame == 0 || list[i].frame != frame) && list[i].lastUse < oldest) {
+                        oldest = list[i].lastUse;
+                        victimList = &list;
+                        victim = i;
+                    }
+            if (!victimList) return;  // everything left is in sight
+            bytesUsed -= (*victimList)[victim].bytes;
+            victimList->erase(victimList->begin() + std::ptrdiff_t(victim));
+        }
+        for (auto it = decoded.begin(); it != decoded.end();) it = it->second.empty() ? decoded.erase(it) : ++it;
+    }
+
+    // Shrinks a premultiplied picture to target: halved (averaging) while it is at least
+    // twice the target, then bilinear, which is exact enough for factors from 1/2 to 1 and
+    // several times cheaper than Qt's smooth scaling.
+    static QImage resample(QImage image, QSize target) {
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
+        while (image.width() >= 2 * target.width() && image.height() >= 2 * target.height())
+            image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+        if (image.size() == target) return image;
+        QImage out(target, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image, QRectF(image.rect()));
+        painter.end();
+        return out;
+    }
+
+    // Decodes a picture at target pixels (no larger than its natural size). Safe on any
+    // thread. A JPEG is decoded by libjpeg's own scaling at the smallest of 1, 1/2, 1/4 and
+    // 1/8 that is not below the target, and resampled from there.
     static QImage decode(const std::string& file, QSize target) {
         QImageReader reader(QString::fromStdString(file));
         const QSize natural = reader.size();
-        const bool scale = target.isValid() && natural.isValid() &&
-                           (target.width() < natural.width() || target.height() < natural.height());
-        QImage image;
-        if (scale && isJpeg(reader.format())) {
-            // The JPEG decoder scales while decoding, which is much cheaper than a full decode.
-            reader.setScaledSize(target);
-            image = reader.read();
-        } else {
-            image = reader.read();
-            if (scale && !image.isNull())
-                image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const bool shrink = target.isValid() && natural.isValid() &&
+                            (target.width() < natural.width() || target.height() < natural.height());
+        if (shrink && isJpeg(reader.format())) {
+            auto part = [](int n, int k) { return (n + (1 << k) - 1) >> k; };  // libjpeg's rounding up
+            int k = 0;
+            while (k < 3 && part(natural.width(), k + 1) >= target.width() &&
+                   part(natural.height(), k + 1) >= target.height())
+                ++k;
+            if (k > 0) reader.setScaledSize(QSize(part(natural.width(), k), part(natural.height(), k)));
         }
+        QImage image = reader.read();
         if (image.isNull()) return image;
+        // Resampling writes premultiplied pixels itself; otherwise the format is converted.
+        if (shrink && image.size() != target) image = resample(std::move(image), target);
         if (image.format() != QImage::Format_ARGB32_Premultiplied)
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         return image;
     }
 
-    QImage picture(Folder folder, const std::string& path, QSize maxPixels) {
-        const std::string file = files.absolutePath(folder, path);
-        if (file.empty()) return {};
-        const Size natural = imageSize(file, folder);
-        if (natural.width <= 0 || natural.height <= 0) return {};
-        // The decoded size: the natural size, or the largest size of the same proportions
-        // that fits maxPixels when the picture is larger.
+    // The largest size of a picture's proportions within maxPixels (its natural size when it
+    // fits).
+    static QSize fitted(Size natural, QSize maxPixels) {
         QSize target(int(natural.width), int(natural.height));
         if (maxPixels.isValid() &&
             (maxPixels.width() < target.width() || maxPixels.height() < target.height())) {
@@ -226,79 +371,269 @@ struct QtGraphics::Impl {
             target = QSize(std::max(1, int(std::lround(target.width() * f))),
                            std::max(1, int(std::lround(target.height() * f))));
         }
-        return decoded(folder, path, file, target);
+        return target;
     }
 
-    // The picture decoded at exactly target pixels (no larger than its natural size).
-    QImage decoded(Folder folder, const std::string& path, const std::string& file, QSize target) {
-        const std::string key = std::to_string(int(folder)) + ':' + path + '@' +
-                                std::to_string(target.width()) + 'x' + std::to_string(target.height());
-        const auto stamp = folder == Folder::Documents ? stampOf(file) : std::filesystem::file_time_type{};
-        if (auto it = pictureIndex.find(key); it != pictureIndex.end()) {
-            if (it->second->stamp == stamp) {
-                touchPicture(it->second);
-                return it->second->image;
-            }
-            dropPicture(it->second);
+    QImage picture(Folder folder, const std::string& path, QSize maxPixels) {
+        const std::string file = files.absolutePath(folder, path);
+        if (file.empty()) return {};
+        const NaturalSize& natural = naturalSize(file, folder);
+        if (natural.size.width <= 0 || natural.size.height <= 0) return {};
+        const QSize target = fitted(natural.size, maxPixels);
+        const std::string id = pictureId(folder, path);
+        if (Decoded* d = find(id, target, natural.stamp)) {
+            use(*d, 0);
+            return d->image;
         }
         QImage image = decode(file, target);
-        if (!image.isNull()) storePicture(key, image, stamp);
+        ++stats.decoded;
+        if (!image.isNull()) store(id, target, image, natural.stamp, 0);
         return image;
     }
 
     // Resources are read-only, so their sizes are kept for the whole run; a document's size
     // is checked against its modification time (documents are rewritten, weather icons).
-    Size imageSize(const std::string& file, Folder folder) {
+    const NaturalSize& naturalSize(const std::string& file, Folder folder) {
         const auto stamp = folder == Folder::Documents ? stampOf(file) : std::filesystem::file_time_type{};
-        if (auto it = sizes.find(file); it != sizes.end() && it->second.stamp == stamp)
-            return it->second.size;
+        if (auto it = sizes.find(file); it != sizes.end() && it->second.stamp == stamp) return it->second;
         QImageReader reader(QString::fromStdString(file));
         QSize s = reader.size();
+        std::optional<Fill> fill;
+        if (folder == Folder::Resources && s.isValid() && reader.format() == "png") fill = fillOf(reader);
         if (!s.isValid() && reader.canRead()) s = reader.read().size();  // formats without a header size
         Size size = s.isValid() ? Size{double(s.width()), double(s.height())} : Size{};
-        sizes[file] = {size, stamp};
-        return size;
+        return sizes[file] = NaturalSize{size, stamp, fill};
     }
 
-    // The device size at which each picture object was drawn in the last frame: a picture
-    // that keeps its size is decoded at exactly that size and drawn 1:1; one whose size
-    // changes (a zoom) is drawn from a stepped decode until it settles. Keys are only hints.
-    std::unordered_map<const Image*, QSize> lastShown;
-    double pixelRatio = 1;  // of the painter's device, for the frame being painted
+    static std::optional<Fill> fillOf(QImageReader& reader) {
+        const QStringList parts = reader.text(QLatin1String(kFillKey)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 3 || (parts[0] != "vertical" && parts[0] != "horizontal")) return std::nullopt;
+        auto first = parseRgba(parts[1]), last = parseRgba(parts[2]);
+        if (!first || !last) return std::nullopt;
+        return Fill{parts[0] == "vertical", *first, *last};
+    }
+
+    // --- planning a frame: which decode each picture in sight is drawn from
+
+    struct Walk {
+        QTransform frame;  // to the device, as painted
+        QTransform rest;   // the same with the screen views' transition scaling taken out
+        QRectF clip, clipRest;
+        bool entering = false;  // inside a screen view that is still transparent
+    };
+
+    // The device size a picture is decoded at: the size it is drawn at when the screen views
+    // are at rest, exact on each axis when it is not enlarged and not rotated; otherwise the
+    // largest factor of both axes, never above the natural size.
+    QSize wantedSize(const Image& image, const QTransform& rest, Size natural) const {
+        const double w = image.width(), h = image.height();
+        if (axisAligned(rest)) {
+            const QRectF device = rest.mapRect(QRectF(0, 0, w, h));
+            const double dw = device.width() * pixelRatio, dh = device.height() * pixelRatio;
+            if (dw <= natural.width + 0.5 && dh <= natural.height + 0.5)
+                return QSize(std::max(1, int(std::lround(dw))), std::max(1, int(std::lround(dh))));
+        }
+        const double fx = w * axisScale(rest.m11(), rest.m12()) * pixelRatio / natural.width;
+        const double fy = h * axisScale(rest.m21(), rest.m22()) * pixelRatio / natural.height;
+        const double f = std::min(1.0, std::max(fx, fy));
+        return QSize(std::max(1, int(std::ceil(natural.width * f - 1e-9))),
+                     std::max(1, int(std::ceil(natural.height * f - 1e-9))));
+    }
+
+    // An object's transform to its parent at rest: that of a screen view (a container on the
+    // stage root) scaled by a transition is the translation that keeps the view's centre
+    // where it is, at scale 1; every other object's is its own.
+    static QTransform restLocal(const DisplayObject& object, const QTransform& local, int depth) {
+        const auto* container = depth == 1 ? dynamic_cast<const Container*>(&object) : nullptr;
+        if (!container || (object.xScale == 1 && object.yScale == 1)) return local;
+        const QPointF c(container->width() / 2, container->height() / 2);
+        const QPointF at = local.map(c);
+        return QTransform::fromTranslate(at.x() - c.x(), at.y() - c.y());
+    }
+
+    void planObject(const DisplayObject& object, const Walk& parent, int depth,
+                    std::vector<std::pair<const Image*, std::shared_ptr<Job>>>& waits) {
+        if (!object.isVisible) return;
+        Walk walk = parent;
+        if (object.alpha <= 0) {
+            // A screen view that a transition is about to fade in: its pictures are decoded
+            // ahead, at their size at rest. Anything else that is transparent is not drawn.
+            if (depth != 1 || !object.asGroup()) return;
+            walk.entering = true;
+        }
+        const QTransform local = toQTransform(object.localTransform());
+        walk.frame = local * parent.frame;
+        walk.rest = restLocal(object, local, depth) * parent.rest;
+        const auto* container = dynamic_cast<const Container*>(&object);
+        if (const Group* group = object.asGroup()) {
+            if (container && container->clip) {
+                const QRectF box(0, 0, container->width(), container->height());
+                walk.clip = walk.clip.intersected(walk.frame.mapRect(box));
+                walk.clipRest = walk.clipRest.intersected(walk.rest.mapRect(box));
+            }
+            for (std::size_t i = 0; i < group->numChildren(); ++i) planObject(*group->child(i), walk, depth + 1, waits);
+            return;
+        }
+        if (auto* image = dynamic_cast<const Image*>(&object)) planImage(*image, walk, waits);
+    }
+
+    void planImage(const Image& image, const Walk& walk,
+                   std::vector<std::pair<const Image*, std::shared_ptr<Job>>>& waits) {
+        if (!image.isLoaded()) return;
+        const std::string file = files.absolutePath(image.folder(), image.path());
+        if (file.empty()) return;
+        const NaturalSize& natural = naturalSize(file, image.folder());
+        if (natural.size.width <= 0 || natural.size.height <= 0 || natural.fill) return;
+        const QRectF box(0, 0, image.width(), image.height());
+        const QRectF shown = walk.frame.mapRect(box);
+        const bool inSight = !walk.entering && shown.intersects(walk.clip);
+        // Near: within one screen of what is in sight (a neighbouring photo of a strip).
+        const double mx = screenPixels.width(), my = screenPixels.height();
+        const QRectF reach = (walk.entering ? walk.clipRest : walk.clip).adjusted(-mx, -my, mx, my);
+        const bool near = !inSight && (walk.entering ? walk.rest.mapRect(box) : shown).intersects(reach);
+        if (!inSight && !near) return;
+
+        const QSize wanted = wantedSize(image, walk.rest, natural.size);
+        const std::string id = pictureId(image.folder(), image.path());
+        if (Decoded* d = find(id, wanted, natural.stamp)) {
+            use(*d, frameNumber);
+            if (inSight) chosen[&image] = d->image;
+        } else if (inSight) {
+            // A picture whose size changes from frame to frame (a pinch) is drawn from the
+            // decode it has until its size settles; a newly shown one is decoded now.
+            auto last = lastWanted.find(&image);
+            Decoded* other = nullptr;
+            if (last != lastWanted.end() && last->second != wanted)
+                if (auto it = decoded.find(id); it != decoded.end())
+                    for (Decoded& d : it->second)
+                        if (!other || d.size.width() > other->size.width()) other = &d;
+            if (other) {
+                use(*other, frameNumber);
+                chosen[&image] = other->image;
+            } else {
+                waits.emplace_back(&image, startJob(id, file, wanted, natural.stamp));
+            }
+        } else {
+            startJob(id, file, wanted, natural.stamp);
+        }
+        if (inSight) wantedNow[&image] = wanted;
+    }
+
+    std::shared_ptr<Job> startJob(const std::string& id, const std::string& file, QSize size,
+                                  std::filesystem::file_time_type stamp) {
+        const std::string key = jobKey(id, size);
+        if (auto it = jobs.find(key); it != jobs.end()) return it->second;
+        auto job = std::make_shared<Job>();
+        job->id = id;
+        job->size = size;
+        job->stamp = stamp;
+        jobs[key] = job;
+        ++stats.decoded;
+        pool.start([job, file] {
+            QImage image = decode(file, job->size);
+            std::lock_guard lock(job->mutex);
+            job->image = std::move(image);
+            job->done = true;
+            job->finished.notify_all();
+        });
+        return job;
+    }
+
+    // Moves every finished decode into the cache.
+    void collectJobs() {
+        for (auto it = jobs.begin(); it != jobs.end();) {
+            Job& job = *it->second;
+            bool done;
+            {
+                std::lock_guard lock(job.mutex);
+                done = job.done;
+            }
+            if (done) {
+                if (!job.image.isNull()) store(job.id, job.size, job.image, job.stamp, 0);
+                it = jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void plan(const Stage& stage, const QTransform& content, QRectF device) {
+        ++frameNumber;
+        chosen.clear();
+        wantedNow.clear();
+        collectJobs();
+        Walk walk{content, content, device, device, false};
+        std::vector<std::pair<const Image*, std::shared_ptr<Job>>> waits;
+        planObject(stage.root(), walk, 0, waits);
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& [image, job] : waits) {
+            std::unique_lock lock(job->mutex);
+            job->finished.wait(lock, [&] { return job->done; });
+            if (job->image.isNull()) continue;
+            chosen[image] = job->image;
+            const QImage picture = job->image;
+            lock.unlock();
+            store(job->id, job->size, picture, job->stamp, frameNumber);
+        }
+        stats.waitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        lastWanted.swap(wantedNow);
+    }
+
+    // After a frame: a size of a picture that another size replaced in sight is dropped, and
+    // the cache is brought within its bound.
+    void endFrame() {
+        for (auto& [id, list] : decoded) {
+            const bool shown = std::any_of(list.begin(), list.end(), [&](const Decoded& d) { return d.frame == frameNumber; });
+            if (!shown) continue;
+            for (std::size_t i = 0; i < list.size();) {
+                if (list[i].frame != frameNumber) {
+                    bytesUsed -= list[i].bytes;
+                    list.erase(list.begin() + std::ptrdiff_t(i));
+                } else {
+                    ++i;
+                }
+            }
+        }
+        trim(frameNumber);
+        stats.cacheBytes = bytesUsed;
+        for (auto it = textRasters.begin(); it != textRasters.end();)
+            it = it->second.frame == frameNumber ? std::next(it) : textRasters.erase(it);
+    }
 
     // --- painting
 
+    // Texts in a view that a transition scales are drawn from a raster made at their size at
+    // rest, one per text object while the transition lasts: glyphs rasterised anew at every
+    // step of a zoom would cost several milliseconds a frame.
+    struct TextRaster {
+        std::string key;
+        double sx = 0, sy = 0;
+        QRectF box;
+        QImage image;
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<const Text*, TextRaster> textRasters;
+
     void paintObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
-                     double parentOpacity);
-    void paintChildren(QPainter& painter, const Group& group, const QTransform& frame, double opacity) {
+                     const QTransform& parentRest, double parentOpacity, int depth);
+    void paintChildren(QPainter& painter, const Group& group, const QTransform& frame, const QTransform& rest,
+                       double opacity, int depth) {
         for (std::size_t i = 0; i < group.numChildren(); ++i)
-            paintObject(painter, *group.child(i), frame, opacity);
+            paintObject(painter, *group.child(i), frame, rest, opacity, depth + 1);
     }
     void paintImage(QPainter& painter, const Image& image, const QTransform& frame);
-    void paintText(QPainter& painter, const Text& text, double opacity);
+    void drawTextCopies(QPainter& painter, const Text& text, const LaidOutText& laid);
+    void paintText(QPainter& painter, const Text& text, const QTransform& frame, const QTransform& rest,
+                   double opacity);
 };
 
-namespace {
-
-// The scale of a transform along its local x and y axes.
-double axisScale(double a, double b) { return std::sqrt(a * a + b * b); }
-
-// Rounds a shrink factor up to the next step of a quarter octave, so that a picture whose
-// displayed size changes a little from frame to frame (a zoom) is not decoded again each time.
-double decodeStep(double factor) {
-    if (factor >= 1) return 1;
-    const double steps = std::ceil(std::log2(factor) * 4) / 4;
-    return std::min(1.0, std::exp2(steps));
-}
-
-}  // namespace
-
 void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
-                                   double parentOpacity) {
+                                   const QTransform& parentRest, double parentOpacity, int depth) {
     if (!object.isVisible || object.alpha <= 0) return;
     const double opacity = parentOpacity * std::min(1.0, object.alpha);
-    const auto m = object.localTransform();
-    const QTransform frame = QTransform(m.a, m.b, m.c, m.d, m.e, m.f) * parent;
+    const QTransform local = toQTransform(object.localTransform());
+    const QTransform frame = local * parent;
+    const QTransform rest = restLocal(object, local, depth) * parentRest;
 
     if (const Group* group = object.asGroup()) {
         if (auto* container = dynamic_cast<const Container*>(&object)) {
@@ -312,18 +647,19 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
                 painter.save();
                 painter.setTransform(frame);
                 painter.setClipRect(box, Qt::IntersectClip);
-                paintChildren(painter, *group, frame, opacity);
+                paintChildren(painter, *group, frame, rest, opacity, depth);
                 painter.restore();
                 return;
             }
         }
-        paintChildren(painter, *group, frame, opacity);
+        paintChildren(painter, *group, frame, rest, opacity, depth);
         return;
     }
 
     painter.setTransform(frame);
     painter.setOpacity(opacity);
     if (auto* rect = dynamic_cast<const Rectangle*>(&object)) {
+        ++stats.drawn;
         const QRectF box(0, 0, rect->width(), rect->height());
         const double radius = std::min(rect->cornerRadius, std::min(box.width(), box.height()) / 2);
         const bool stroked = rect->stroke && rect->strokeWidth > 0 && rect->stroke->a > 0;
@@ -348,56 +684,60 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
     } else if (auto* image = dynamic_cast<const Image*>(&object)) {
         paintImage(painter, *image, frame);
     } else if (auto* text = dynamic_cast<const Text*>(&object)) {
-        paintText(painter, *text, opacity);
+        ++stats.drawn;
+        paintText(painter, *text, frame, rest, opacity);
     }
 }
 
 void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const QTransform& frame) {
     if (!image.isLoaded()) return;
     const double w = image.width(), h = image.height();
-    // Displayed size in device pixels, from the accumulated transform and the target's
-    // pixel ratio (a high-density window paints logical pixels of several device pixels).
-    const double shownW = w * axisScale(frame.m11(), frame.m12()) * pixelRatio;
-    const double shownH = h * axisScale(frame.m21(), frame.m22()) * pixelRatio;
-    if (shownW < 0.5 || shownH < 0.5) return;
-
-    const bool axisAligned = std::abs(frame.m12()) < 1e-9 && std::abs(frame.m21()) < 1e-9 &&
-                             frame.m11() > 0 && frame.m22() > 0 && frame.type() <= QTransform::TxScale;
-    if (axisAligned && shownW <= w + 0.5 && shownH <= h + 0.5) {
-        const QRectF device = frame.mapRect(QRectF(0, 0, w, h));
+    const QRectF box(0, 0, w, h);
+    auto it = chosen.find(&image);
+    if (it == chosen.end()) {
+        // Not in sight (planning passed it over), unreadable, or a gradient drawn as such.
+        const std::string file = files.absolutePath(image.folder(), image.path());
+        if (file.empty()) return;
+        const NaturalSize& natural = naturalSize(file, image.folder());
+        if (!natural.fill) return;
+        const Fill& fill = *natural.fill;
+        // Pixel centres carry the first and last colours, as in the file.
+        QLinearGradient gradient = fill.vertical ? QLinearGradient(0, h / natural.size.height / 2, 0,
+                                                                   h - h / natural.size.height / 2)
+                                                 : QLinearGradient(w / natural.size.width / 2, 0,
+                                                                   w - w / natural.size.width / 2, 0);
+        gradient.setColorAt(0, fill.first);
+        gradient.setColorAt(1, fill.last);
+        painter.fillRect(box, gradient);
+        ++stats.drawn;
+        return;
+    }
+    const QImage& picture = it->second;
+    ++stats.drawn;
+    if (axisAligned(frame)) {
+        // Drawn 1:1 on whole device pixels when the decode has exactly the displayed size.
+        const QRectF device = frame.mapRect(box);
         const QSize exact(std::max(1, int(std::lround(device.width() * pixelRatio))),
                           std::max(1, int(std::lround(device.height() * pixelRatio))));
-        if (lastShown.size() > 20000) lastShown.clear();
-        QSize& last = lastShown[&image];
-        const bool settled = last == exact;
-        last = exact;
-        if (settled) {
-            const std::string file = files.absolutePath(image.folder(), image.path());
-            QImage picture = file.empty() ? QImage() : decoded(image.folder(), image.path(), file, exact);
-            if (picture.isNull()) return;
-            picture.setDevicePixelRatio(pixelRatio);
+        if (exact == picture.size()) {
             painter.save();
             painter.setTransform(QTransform());
-            painter.drawImage(QPointF(std::round(device.left() * pixelRatio) / pixelRatio,
-                                      std::round(device.top() * pixelRatio) / pixelRatio),
-                              picture);
+            const QPointF at(std::round(device.left() * pixelRatio) / pixelRatio,
+                             std::round(device.top() * pixelRatio) / pixelRatio);
+            if (pixelRatio == 1)
+                painter.drawImage(at, picture);
+            else
+                painter.drawImage(QRectF(at, QSizeF(picture.size()) / pixelRatio), picture);
             painter.restore();
             return;
         }
     }
-    // One factor for both axes, the larger one, so that no axis is drawn from fewer pixels
-    // than it shows (a picture stretched on one axis only keeps its full width).
-    const double step = decodeStep(std::max(shownW / w, shownH / h));
-    QSize maxPixels(std::max(1, int(std::ceil(w * step))), std::max(1, int(std::ceil(h * step))));
-    QImage picture = this->picture(image.folder(), image.path(), maxPixels);
-    if (picture.isNull()) return;
-    painter.drawImage(QRectF(0, 0, w, h), picture, QRectF(picture.rect()));
+    // Otherwise through the transform, smoothly, from the one decode (a transition scaling
+    // a view, a rotated or enlarged picture).
+    painter.drawImage(box, picture, QRectF(picture.rect()));
 }
 
-void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, double opacity) {
-    const LaidOutText& laid = this->text(text.text(), text.font(), text.fontSize(), text.wrapWidth(),
-                                         text.boxHeight(), text.align());
-    if (laid.visibleLines == 0) return;
+void QtGraphics::Impl::drawTextCopies(QPainter& painter, const Text& text, const LaidOutText& laid) {
     const bool boxed = text.wrapWidth() > 0 && text.boxHeight() > 0;
     const bool scaled = laid.scale != 1;
     if (boxed || scaled) painter.save();
@@ -409,13 +749,65 @@ void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, double opa
         painter.setPen(toQColor(color));
         for (int i = 0; i < laid.visibleLines; ++i) laid.layout.lineAt(i).draw(&painter, offset);
     };
-    painter.setOpacity(opacity);
     if (text.isEmbossed()) {
         drawCopy(text.shadow, QPointF(-unit, -unit));
         drawCopy(text.highlight, QPointF(unit, unit));
     }
     drawCopy(text.fill, QPointF(0, 0));
     if (boxed || scaled) painter.restore();
+}
+
+namespace {
+
+bool sameLinearPart(const QTransform& a, const QTransform& b) {
+    auto near = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(x)); };
+    return near(a.m11(), b.m11()) && near(a.m12(), b.m12()) && near(a.m21(), b.m21()) && near(a.m22(), b.m22());
+}
+
+std::string colorKey(const Color& c) {
+    return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a);
+}
+
+}  // namespace
+
+void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, const QTransform& frame,
+                                 const QTransform& rest, double opacity) {
+    const LaidOutText& laid = this->text(text.text(), text.font(), text.fontSize(), text.wrapWidth(),
+                                         text.boxHeight(), text.align());
+    if (laid.visibleLines == 0) return;
+    painter.setOpacity(opacity);
+    if (sameLinearPart(frame, rest)) {
+        drawTextCopies(painter, text, laid);
+        return;
+    }
+    // Scaled by a transition: drawn from a raster at the size at rest.
+    const double sx = axisScale(rest.m11(), rest.m12()) * pixelRatio;
+    const double sy = axisScale(rest.m21(), rest.m22()) * pixelRatio;
+    const double margin = 2 + std::max(1.0, text.fontSize() * 0.3);  // emboss offsets and overhanging ink
+    const QRectF box(-margin, -margin, laid.size.width + 2 * margin, laid.size.height + 2 * margin);
+    const std::string key = textKey(text.text(), text.font(), text.fontSize(), text.wrapWidth(), text.boxHeight(),
+                                    text.align()) +
+                            (text.isEmbossed() ? colorKey(text.shadow) + colorKey(text.highlight) : std::string()) +
+                            colorKey(text.fill);
+    TextRaster& raster = textRasters[&text];
+    if (raster.key != key || raster.sx != sx || raster.sy != sy || raster.image.isNull()) {
+        const int w = std::max(1, int(std::ceil(box.width() * sx))), h = std::max(1, int(std::ceil(box.height() * sy)));
+        if (double(w) * h > 4096.0 * 4096.0) {  // absurdly large: drawn directly
+            textRasters.erase(&text);
+            drawTextCopies(painter, text, laid);
+            return;
+        }
+        raster = TextRaster{key, sx, sy, box, QImage(w, h, QImage::Format_ARGB32_Premultiplied), 0};
+        raster.image.fill(Qt::transparent);
+        QPainter p(&raster.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.scale(w / box.width(), h / box.height());
+        p.translate(-box.left(), -box.top());
+        drawTextCopies(p, text, laid);
+    }
+    raster.frame = frameNumber;
+    painter.drawImage(raster.box, raster.image, QRectF(raster.image.rect()));
 }
 
 QtGraphics::QtGraphics(const Files& files, std::size_t cacheBytes)
@@ -454,7 +846,7 @@ QFont QtGraphics::font(const std::string& name, double pixelSize) {
 Size QtGraphics::imageSize(Folder folder, const std::string& path) {
     const std::string file = impl_->files.absolutePath(folder, path);
     if (file.empty()) return {};
-    return impl_->imageSize(file, folder);
+    return impl_->naturalSize(file, folder).size;
 }
 
 Size QtGraphics::measureText(const std::string& text, const std::string& font, double fontSize,
@@ -468,7 +860,11 @@ QImage QtGraphics::picture(Folder folder, const std::string& path, QSize maxPixe
 
 std::size_t QtGraphics::cacheBytesUsed() const { return impl_->bytesUsed; }
 
+std::size_t QtGraphics::cacheBytesLimit() const { return impl_->cacheBytes; }
+
 void QtGraphics::paint(QPainter& painter, const Stage& stage, QSizeF target) {
+    const auto start = std::chrono::steady_clock::now();
+    impl_->stats = FrameStats{};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -480,8 +876,21 @@ void QtGraphics::paint(QPainter& painter, const Stage& stage, QSizeF target) {
     const double sy = stage.contentHeight() > 0 ? target.height() / stage.contentHeight() : 1;
     const QTransform content = QTransform::fromScale(sx, sy) * base;
     impl_->pixelRatio = painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
-    impl_->paintObject(painter, stage.root(), content, 1);
+    const QRectF device = base.mapRect(QRectF(QPointF(0, 0), target));
+    impl_->screenPixels = device.size();
+    impl_->plan(stage, content, device);
+    impl_->paintObject(painter, stage.root(), content, content, 1, 0);
     painter.restore();
+    impl_->endFrame();
+    impl_->stats.frame = impl_->frameNumber;
+    impl_->stats.paintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (impl_->frameObserver) impl_->frameObserver(impl_->stats);
+}
+
+const QtGraphics::FrameStats& QtGraphics::lastFrame() const { return impl_->stats; }
+
+void QtGraphics::setFrameObserver(std::function<void(const FrameStats&)> observer) {
+    impl_->frameObserver = std::move(observer);
 }
 
 QImage QtGraphics::render(const Stage& stage, int pixelWidth, int pixelHeight) {
@@ -494,7 +903,15 @@ QImage QtGraphics::render(const Stage& stage, int pixelWidth, int pixelHeight) {
 }
 
 bool QtGraphics::savePng(const Stage& stage, const std::string& path, int pixelWidth, int pixelHeight) {
-    return render(stage, pixelWidth, pixelHeight).save(QString::fromStdString(path), "PNG");
+    return writePng(render(stage, pixelWidth, pixelHeight), path);
+}
+
+bool QtGraphics::writePng(const QImage& image, const std::string& path) {
+    QImageWriter writer(QString::fromStdString(path), "png");
+    // zlib level 1: a screenshot is written in a few milliseconds instead of a fifth of a
+    // second at the default level, for files about a third larger.
+    writer.setCompression(1);
+    return writer.write(image);
 }
 
 }  // namespace sw
