@@ -213,7 +213,7 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawWebPages(image, driver, resources);
-            image.save(QString::fromStdString(out.string()), "PNG");
+            sw::QtGraphics::writePng(image, out.string());
         }
         // Any open alert is drawn (an unexpected one shows in the review); a scene that is
         // about an alert needs one.
@@ -223,7 +223,7 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawAlert(image, open.back().title, open.back().message, open.back().buttons);
-            image.save(QString::fromStdString(out.string()), "PNG");
+            sw::QtGraphics::writePng(image, out.string());
         }
         return {file, ""};
     } catch (const std::exception& e) {

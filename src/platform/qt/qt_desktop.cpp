@@ -65,6 +65,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.beaconsFile = valueOf(i);
         } else if (a == "--trace-screens") {
             o.traceScreens = true;
+        } else if (a == "--trace-frames") {
+            o.traceFrames = true;
         }
     }
     return o;
@@ -187,6 +189,13 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options) : impl_(std::mak
             if (name == *shown) return;
             *shown = name;
             impl_->console->print("Screen: " + name);
+        });
+    }
+
+    if (options.traceFrames) {
+        d.graphics->setFrameObserver([](const QtGraphics::FrameStats& f) {
+            std::cout << "Frame: " << f.frame << " drawn " << f.drawn << " decoded " << f.decoded << " paint "
+                      << f.paintMs << " ms" << std::endl;
         });
     }
 

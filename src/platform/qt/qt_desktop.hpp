@@ -24,6 +24,7 @@ struct DesktopOptions {
     std::string nmeaFile;                                     // --nmea FILE
     std::string beaconsFile;                                  // --beacons FILE
     bool traceScreens = false;  // --trace-screens: print "Screen: NAME" at each change
+    bool traceFrames = false;   // --trace-frames: print "Frame: N drawn D decoded K paint MS ms" after each paint
 };
 
 // Parses the desktop options; other arguments are passed over (Qt's own, for one). Throws
