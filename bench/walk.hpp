@@ -48,8 +48,8 @@ std::vector<Route> routes() {
         r.push_back({"geoZwiedz>geoObiekt:" + site, {home, explore}, {"tap:name:zwiedz.back", "geoObiekt"}});
         r.push_back({"geoObiekt>menu:" + site, {home}, {"back", "menu"}});
     }
-    const Step panel{"tap:name:menu.headerButton", "menu"};
-    const Step settings{"row:5", "geoUstawienia"}, page{"row:2", "geoPrzegladarkaWWW"};
+    const Step panel{"panel", "menu"};
+    const Step settings{"tap:name:menu.row.5", "geoUstawienia"}, page{"tap:name:menu.row.2", "geoPrzegladarkaWWW"};
     r.push_back({"menu>geoUstawienia", {panel}, settings});
     r.push_back({"geoUstawienia>menu", {panel, settings}, {"back", "menu"}});
     r.push_back({"menu>geoPrzegladarkaWWW", {panel}, page});
@@ -90,24 +90,24 @@ public:
     void act(const Step& step) {
         if (step.action == "back") {
             driver_.back();
-        } else if (step.action.rfind("row:", 0) == 0) {
-            // A row of the menu's side panel. After a screen left from the open panel the
-            // menu comes back with it closed, and the first tap on its button is taken
-            // as closing it: the button is tapped until the row is in sight.
-            const std::string row = "name:menu.row." + step.action.substr(4);
-            for (int i = 0; i < 3; ++i) {
-                try {
-                    driver_.tap(row);
-                    return;
-                } catch (const sw::DriverError&) {
-                    driver_.tap("name:menu.headerButton");
-                    settle();
-                }
+        } else if (step.action == "panel") {
+            // Opens the menu's side panel. After a screen left from the open panel the menu
+            // comes back with the panel closed while it still counts as open, and the first
+            // tap on its button is taken as closing it: the button is tapped until the
+            // panel's rows are on the screen.
+            for (int i = 0; i < 3 && !panelOpen(); ++i) {
+                driver_.tap("name:menu.headerButton");
+                settle();
             }
-            driver_.tap(row);
         } else {
             driver_.tap(step.action.substr(4));
         }
+    }
+    bool panelOpen() {
+        const sw::DisplayObject* row = driver_.find("name:menu.row.5");
+        if (!row) return false;
+        const sw::Bounds b = row->contentBounds();
+        return (b.left + b.right) / 2 < driver_.headless().stage().contentWidth();
     }
     bool walk(const std::vector<Step>& steps) {
         for (const Step& s : steps) {

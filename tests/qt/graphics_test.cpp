@@ -396,6 +396,31 @@ TEST_F(GraphicsTest, ATransitionThatScalesAViewDrawsFromOneDecode) {
     EXPECT_EQ(g().cacheBytesUsed(), std::size_t(300 * 300 * 4 + 225 * 150 * 4 + 123 * 45 * 4));
 }
 
+// A view that a transition scales is drawn from a layer painted at rest: it is shown scaled
+// about the screen's centre, and a change inside it shows in the next frame.
+TEST_F(GraphicsTest, AScaledViewShowsItsChangesAtOnce) {
+    auto view = Container::create(720, 1280);
+    view->anchorX = view->anchorY = 0;
+    auto square = Rectangle::create(360, 640, 200, 200);  // centred on the screen
+    square->fill = {1, 0, 0, 1};
+    view->insert(square);
+    root().insert(view);
+    auto scaleTo = [&](double s) {  // as a zoom does it
+        view->xScale = view->yScale = s;
+        view->x = 360 * (1 - s);
+        view->y = 640 * (1 - s);
+    };
+    scaleTo(0.5);
+    QImage frame = paint();
+    EXPECT_EQ(frame.pixelColor(360, 640), QColor(255, 0, 0));
+    EXPECT_EQ(colorBounds(frame, QColor(255, 0, 0), 30), QRect(310, 590, 100, 100));
+    square->fill = {0, 0, 1, 1};
+    scaleTo(0.6);
+    frame = paint();
+    EXPECT_EQ(frame.pixelColor(360, 640), QColor(0, 0, 255));
+    EXPECT_EQ(colorBounds(frame, QColor(0, 0, 255), 30), QRect(300, 580, 120, 120));
+}
+
 TEST_F(GraphicsTest, TheCacheEvictsWhatIsOutOfSightFirst) {
     // Only the cache's bound differs from the fixture: one and a half tiles.
     QtGraphics small(p->files(), 300 * 300 * 4 * 3 / 2);

@@ -225,6 +225,7 @@ struct QtGraphics::Impl {
     std::unordered_map<const Image*, QSize> lastWanted, wantedNow;
     double pixelRatio = 1;  // of the painter's device, for the frame being painted
     QSizeF screenPixels;    // the target's size in device-independent pixels
+    QRectF screenRect;      // the target in the painter's coordinates
     FrameStats stats;
     std::function<void(const FrameStats&)> frameObserver;
 
@@ -596,23 +597,27 @@ struct QtGraphics::Impl {
         }
         trim(frameNumber);
         stats.cacheBytes = bytesUsed;
-        for (auto it = textRasters.begin(); it != textRasters.end();)
-            it = it->second.frame == frameNumber ? std::next(it) : textRasters.erase(it);
+        for (auto it = layers.begin(); it != layers.end();)
+            it = it->second.frame == frameNumber ? std::next(it) : layers.erase(it);
     }
 
     // --- painting
 
-    // Texts in a view that a transition scales are drawn from a raster made at their size at
-    // rest, one per text object while the transition lasts: glyphs rasterised anew at every
-    // step of a zoom would cost several milliseconds a frame.
-    struct TextRaster {
-        std::string key;
-        double sx = 0, sy = 0;
-        QRectF box;
+    // A screen view that a transition scales is painted at rest into a layer, which is drawn
+    // through the transition's transform; the layer is painted again only when something
+    // in the view changed (its signature). Glyphs rasterised anew at every step of a zoom,
+    // and one synchronised draw call per object, would cost several milliseconds a frame.
+    struct Layer {
+        std::uint64_t signature = 0;
+        QRectF rect;  // in the target's coordinates
         QImage image;
         std::uint64_t frame = 0;
     };
-    std::unordered_map<const Text*, TextRaster> textRasters;
+    std::unordered_map<const DisplayObject*, Layer> layers;
+
+    std::uint64_t signature(const DisplayObject& object) const;
+    void paintLayer(QPainter& painter, const Container& view, const QTransform& frame, const QTransform& rest,
+                    double opacity);
 
     void paintObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
                      const QTransform& parentRest, double parentOpacity, int depth);
@@ -622,9 +627,7 @@ struct QtGraphics::Impl {
             paintObject(painter, *group.child(i), frame, rest, opacity, depth + 1);
     }
     void paintImage(QPainter& painter, const Image& image, const QTransform& frame);
-    void drawTextCopies(QPainter& painter, const Text& text, const LaidOutText& laid);
-    void paintText(QPainter& painter, const Text& text, const QTransform& frame, const QTransform& rest,
-                   double opacity);
+    void paintText(QPainter& painter, const Text& text, double opacity);
 };
 
 void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& object, const QTransform& parent,
@@ -637,6 +640,10 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
 
     if (const Group* group = object.asGroup()) {
         if (auto* container = dynamic_cast<const Container*>(&object)) {
+            if (depth == 1 && (object.xScale != 1 || object.yScale != 1)) {
+                paintLayer(painter, *container, frame, rest, opacity);
+                return;
+            }
             const QRectF box(0, 0, container->width(), container->height());
             if (container->background) {
                 painter.setTransform(frame);
@@ -685,7 +692,7 @@ void QtGraphics::Impl::paintObject(QPainter& painter, const DisplayObject& objec
         paintImage(painter, *image, frame);
     } else if (auto* text = dynamic_cast<const Text*>(&object)) {
         ++stats.drawn;
-        paintText(painter, *text, frame, rest, opacity);
+        paintText(painter, *text, opacity);
     }
 }
 
@@ -737,7 +744,10 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
     painter.drawImage(box, picture, QRectF(picture.rect()));
 }
 
-void QtGraphics::Impl::drawTextCopies(QPainter& painter, const Text& text, const LaidOutText& laid) {
+void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, double opacity) {
+    const LaidOutText& laid = this->text(text.text(), text.font(), text.fontSize(), text.wrapWidth(),
+                                         text.boxHeight(), text.align());
+    if (laid.visibleLines == 0) return;
     const bool boxed = text.wrapWidth() > 0 && text.boxHeight() > 0;
     const bool scaled = laid.scale != 1;
     if (boxed || scaled) painter.save();
@@ -749,6 +759,7 @@ void QtGraphics::Impl::drawTextCopies(QPainter& painter, const Text& text, const
         painter.setPen(toQColor(color));
         for (int i = 0; i < laid.visibleLines; ++i) laid.layout.lineAt(i).draw(&painter, offset);
     };
+    painter.setOpacity(opacity);
     if (text.isEmbossed()) {
         drawCopy(text.shadow, QPointF(-unit, -unit));
         drawCopy(text.highlight, QPointF(unit, unit));
@@ -759,55 +770,112 @@ void QtGraphics::Impl::drawTextCopies(QPainter& painter, const Text& text, const
 
 namespace {
 
-bool sameLinearPart(const QTransform& a, const QTransform& b) {
-    auto near = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(x)); };
-    return near(a.m11(), b.m11()) && near(a.m12(), b.m12()) && near(a.m21(), b.m21()) && near(a.m22(), b.m22());
-}
-
-std::string colorKey(const Color& c) {
-    return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a);
-}
+// Accumulates what painting reads of a display tree, so that an unchanged tree gives the
+// same value (FNV-1a over the values' bytes).
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    void num(double v) { bytes(&v, sizeof v); }
+    void num(std::uint64_t v) { bytes(&v, sizeof v); }
+    void str(const std::string& s) {
+        num(std::uint64_t(s.size()));
+        bytes(s.data(), s.size());
+    }
+    void color(const Color& c) {
+        num(c.r), num(c.g), num(c.b), num(c.a);
+    }
+};
 
 }  // namespace
 
-void QtGraphics::Impl::paintText(QPainter& painter, const Text& text, const QTransform& frame,
-                                 const QTransform& rest, double opacity) {
-    const LaidOutText& laid = this->text(text.text(), text.font(), text.fontSize(), text.wrapWidth(),
-                                         text.boxHeight(), text.align());
-    if (laid.visibleLines == 0) return;
-    painter.setOpacity(opacity);
-    if (sameLinearPart(frame, rest)) {
-        drawTextCopies(painter, text, laid);
-        return;
-    }
-    // Scaled by a transition: drawn from a raster at the size at rest.
-    const double sx = axisScale(rest.m11(), rest.m12()) * pixelRatio;
-    const double sy = axisScale(rest.m21(), rest.m22()) * pixelRatio;
-    const double margin = 2 + std::max(1.0, text.fontSize() * 0.3);  // emboss offsets and overhanging ink
-    const QRectF box(-margin, -margin, laid.size.width + 2 * margin, laid.size.height + 2 * margin);
-    const std::string key = textKey(text.text(), text.font(), text.fontSize(), text.wrapWidth(), text.boxHeight(),
-                                    text.align()) +
-                            (text.isEmbossed() ? colorKey(text.shadow) + colorKey(text.highlight) : std::string()) +
-                            colorKey(text.fill);
-    TextRaster& raster = textRasters[&text];
-    if (raster.key != key || raster.sx != sx || raster.sy != sy || raster.image.isNull()) {
-        const int w = std::max(1, int(std::ceil(box.width() * sx))), h = std::max(1, int(std::ceil(box.height() * sy)));
-        if (double(w) * h > 4096.0 * 4096.0) {  // absurdly large: drawn directly
-            textRasters.erase(&text);
-            drawTextCopies(painter, text, laid);
-            return;
+std::uint64_t QtGraphics::Impl::signature(const DisplayObject& root) const {
+    Hasher hash;
+    std::function<void(const DisplayObject&)> add = [&](const DisplayObject& o) {
+        hash.num(std::uint64_t(reinterpret_cast<std::uintptr_t>(&o)));
+        if (&o != &root) {  // the view's own transform and alpha are the transition's
+            hash.num(std::uint64_t(o.isVisible));
+            if (!o.isVisible) return;
+            hash.num(o.alpha);
+            if (o.alpha <= 0) return;
+            const auto m = o.localTransform();
+            hash.num(m.a), hash.num(m.b), hash.num(m.c), hash.num(m.d), hash.num(m.e), hash.num(m.f);
         }
-        raster = TextRaster{key, sx, sy, box, QImage(w, h, QImage::Format_ARGB32_Premultiplied), 0};
-        raster.image.fill(Qt::transparent);
-        QPainter p(&raster.image);
+        hash.num(o.width()), hash.num(o.height());
+        if (const Group* g = o.asGroup()) {
+            if (auto* c = dynamic_cast<const Container*>(&o)) {
+                hash.num(std::uint64_t(c->clip));
+                hash.num(std::uint64_t(c->background.has_value()));
+                if (c->background) hash.color(*c->background);
+            }
+            hash.num(std::uint64_t(g->numChildren()));
+            for (std::size_t i = 0; i < g->numChildren(); ++i) add(*g->child(i));
+        } else if (auto* r = dynamic_cast<const Rectangle*>(&o)) {
+            hash.color(r->fill);
+            hash.num(r->cornerRadius), hash.num(r->strokeWidth);
+            if (r->stroke) hash.color(*r->stroke);
+        } else if (auto* image = dynamic_cast<const Image*>(&o)) {
+            auto it = chosen.find(image);
+            hash.num(it == chosen.end() ? std::uint64_t(0) : std::uint64_t(it->second.cacheKey()));
+            hash.str(image->path());
+        } else if (auto* t = dynamic_cast<const Text*>(&o)) {
+            hash.str(t->text()), hash.str(t->font());
+            hash.num(t->fontSize()), hash.num(t->wrapWidth()), hash.num(t->boxHeight());
+            hash.num(std::uint64_t(t->align())), hash.num(std::uint64_t(t->isEmbossed()));
+            hash.color(t->fill), hash.color(t->highlight), hash.color(t->shadow);
+        }
+    };
+    add(root);
+    return hash.h;
+}
+
+void QtGraphics::Impl::paintLayer(QPainter& painter, const Container& view, const QTransform& frame,
+                                  const QTransform& rest, double opacity) {
+    const QRectF box(0, 0, view.width(), view.height());
+    // The view at rest, within the target; nothing of it is drawn outside.
+    const QRectF rect = rest.mapRect(box).intersected(screenRect).toAlignedRect();
+    if (rect.isEmpty() || !rest.isInvertible()) return;
+    const QSize pixels(std::max(1, int(std::lround(rect.width() * pixelRatio))),
+                       std::max(1, int(std::lround(rect.height() * pixelRatio))));
+    Layer& layer = layers[&view];
+    const std::uint64_t sig = signature(view);
+    if (layer.image.size() != pixels || layer.rect != rect || layer.signature != sig) {
+        if (layer.image.size() != pixels) layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        layer.image.fill(Qt::transparent);
+        layer.rect = rect;
+        layer.signature = sig;
+        QPainter p(&layer.image);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.scale(w / box.width(), h / box.height());
-        p.translate(-box.left(), -box.top());
-        drawTextCopies(p, text, laid);
+        // In the layer one unit is one device pixel: the view is painted as it is at rest.
+        const QTransform toLayer = QTransform::fromTranslate(-rect.left(), -rect.top()) *
+                                   QTransform::fromScale(pixelRatio, pixelRatio);
+        const QTransform at = rest * toLayer;
+        const double ratio = pixelRatio;
+        pixelRatio = 1;
+        if (view.background) {
+            p.setTransform(at);
+            p.fillRect(box, toQColor(*view.background));
+        }
+        p.setTransform(at);
+        if (view.clip) p.setClipRect(box, Qt::IntersectClip);
+        // Depth 1: the view's children are painted as those of a view at rest.
+        paintChildren(p, view, at, at, 1, 1);
+        pixelRatio = ratio;
     }
-    raster.frame = frameNumber;
-    painter.drawImage(raster.box, raster.image, QRectF(raster.image.rect()));
+    layer.frame = frameNumber;
+    // Layer pixels -> the target at rest -> the view's own coordinates -> the target as shown.
+    const QTransform shown = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio) *
+                             QTransform::fromTranslate(rect.left(), rect.top()) * rest.inverted() * frame;
+    painter.save();
+    painter.setTransform(shown);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), layer.image);
+    painter.restore();
+    ++stats.drawn;
 }
 
 QtGraphics::QtGraphics(const Files& files, std::size_t cacheBytes)
@@ -878,6 +946,7 @@ void QtGraphics::paint(QPainter& painter, const Stage& stage, QSizeF target) {
     impl_->pixelRatio = painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
     const QRectF device = base.mapRect(QRectF(QPointF(0, 0), target));
     impl_->screenPixels = device.size();
+    impl_->screenRect = device;
     impl_->plan(stage, content, device);
     impl_->paintObject(painter, stage.root(), content, content, 1, 0);
     painter.restore();

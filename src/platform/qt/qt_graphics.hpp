@@ -7,8 +7,10 @@
 //
 // Pictures. Each frame first plans, then paints. A picture in sight is drawn from one decode
 // at the size it is drawn when the screen views are at rest: a newly shown picture is decoded
-// once, at that size, and drawn 1:1; while a transition scales a view, its pictures are drawn
-// from that same decode through the painter's transform. A picture whose own size changes
+// once, at that size, and drawn 1:1; while a transition scales a screen view (a container on
+// the stage root), the view is painted at rest into a layer from those same decodes and the
+// layer is drawn through the transition's transform, painted again only when something in
+// the view changed. A picture whose own size changes
 // from frame to frame is drawn from the decode it has until its size holds for two frames.
 // The decodes a frame needs run in parallel on worker threads and the frame waits for them;
 // pictures just out of sight (within one screen of it) and those of a screen view that is
