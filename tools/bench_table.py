@@ -48,6 +48,7 @@ def main(argv):
     paint = load(os.path.join(out, 'paint.json'))
     memory = {**load(os.path.join(out, 'memory-screens.json')), **load(os.path.join(out, 'memory-photos.json'))}
     decode = load(os.path.join(out, 'decode.json'))
+    bluetooth = load(os.path.join(out, 'bluetooth.json'))
 
     rows = []  # (figure, value, budget, where)
 
@@ -124,6 +125,10 @@ def main(argv):
             budget = 1.5 * ms(raw) if raw and name != 'BM_RawDecode/shown' and name != 'BM_RawDecode/natural' else None
             row('Decode: %s (ms)' % title, ms(b), budget, '' if budget is None else 'budget 1.5 x raw at the shown size')
 
+    b = bluetooth.get('BM_nearestPointRefresh/32')
+    if b:
+        row("The map's position refresh from a beacon report of 32 devices (ms)", ms(b), 1)
+
     print('| figure | measured | budget | note |')
     print('|---|---:|---:|---|')
     failed = 0
@@ -134,7 +139,8 @@ def main(argv):
         ok = budget is None or value <= budget
         failed += not ok
         mark = '' if budget is None else (' ok' if ok else ' **over**')
-        print('| %s | %.1f | %s%s | %s |' % (figure, value, '-' if budget is None else '%.1f' % budget, mark, where))
+        shown = '%.3f' % value if value < 1 else '%.1f' % value
+        print('| %s | %s | %s%s | %s |' % (figure, shown, '-' if budget is None else '%.1f' % budget, mark, where))
     if show_routes:
         print()
         print('| route | first (ms) | second (ms) | worst later (ms) | paint total (ms) |')
