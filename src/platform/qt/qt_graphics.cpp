@@ -205,6 +205,8 @@ struct QtGraphics::Impl {
     // them.
     struct Job {
         std::string id;
+        std::string file;
+        bool started = false;
         QSize size;
         std::filesystem::file_time_type stamp;
         std::mutex mutex;
@@ -315,49 +317,26 @@ struct QtGraphics::Impl {
         for (auto it = decoded.begin(); it != decoded.end();) it = it->second.empty() ? decoded.erase(it) : ++it;
     }
 
-    // Shrinks a premultiplied picture to target: halved (averaging) while it is at least
-    // twice the target, then bilinear, which is exact enough for factors from 1/2 to 1 and
-    // several times cheaper than Qt's smooth scaling.
-    static QImage resample(QImage image, QSize target) {
-        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                  : QImage::Format_RGB32);
-        while (image.width() >= 2 * target.width() && image.height() >= 2 * target.height())
-            image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
-        if (image.size() == target) return image;
-        QImage out(target, QImage::Format_ARGB32_Premultiplied);
-        out.fill(Qt::transparent);
-        QPainter painter(&out);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image, QRectF(image.rect()));
-        painter.end();
-        return out;
-    }
-
-    // Decodes a picture at target pixels (no larger than its natural size). Safe on any
-    // thread. A JPEG is decoded by libjpeg's own scaling at the smallest of 1, 1/2, 1/4 and
-    // 1/8 that is not below the target, and resampled from there.
+    // Decodes a picture at target pixels (no larger than its natural size), premultiplied.
+    // Safe on any thread. A JPEG is scaled by the decoder (libjpeg's 1/2 to 1/8 steps, then
+    // Qt's smooth scaling), anything else decoded whole and scaled smoothly.
     static QImage decode(const std::string& file, QSize target) {
         QImageReader reader(QString::fromStdString(file));
         const QSize natural = reader.size();
-        const bool shrink = target.isValid() && natural.isValid() &&
-                            (target.width() < natural.width() || target.height() < natural.height());
-        if (shrink && isJpeg(reader.format())) {
-            auto part = [](int n, int k) { return (n + (1 << k) - 1) >> k; };  // libjpeg's rounding up
-            int k = 0;
-            while (k < 3 && part(natural.width(), k + 1) >= target.width() &&
-                   part(natural.height(), k + 1) >= target.height())
-                ++k;
-            if (k > 0) reader.setScaledSize(QSize(part(natural.width(), k), part(natural.height(), k)));
+        const bool scale = target.isValid() && natural.isValid() &&
+                           (target.width() < natural.width() || target.height() < natural.height());
+        QImage image;
+        if (scale && isJpeg(reader.format())) {
+            reader.setScaledSize(target);
+            image = reader.read();
+        } else {
+            image = reader.read();
+            if (scale && !image.isNull())
+                image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        QImage image = reader.read();
         if (image.isNull()) return image;
-        // Resampling writes premultiplied pixels itself; otherwise the format is converted.
-        if (shrink && image.size() != target) image = resample(std::move(image), target);
-        if (image.format() != QImage::Format_ARGB32_Premultiplied)
-            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // In place: from RGB32 (a JPEG) this only relabels the pixels, which are opaque.
+        if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
         return image;
     }
 
@@ -512,7 +491,7 @@ struct QtGraphics::Impl {
                 use(*other, frameNumber);
                 chosen[&image] = other->image;
             } else {
-                waits.emplace_back(&image, startJob(id, file, wanted, natural.stamp));
+                waits.emplace_back(&image, startJob(id, file, wanted, natural.stamp, false));
             }
         } else {
             startJob(id, file, wanted, natural.stamp);
@@ -520,24 +499,36 @@ struct QtGraphics::Impl {
         if (inSight) wantedNow[&image] = wanted;
     }
 
+    // A decode job for a picture at a size (the one already made, if any); started on a
+    // worker thread at once, or left for the frame to start (see plan).
     std::shared_ptr<Job> startJob(const std::string& id, const std::string& file, QSize size,
-                                  std::filesystem::file_time_type stamp) {
+                                  std::filesystem::file_time_type stamp, bool now = true) {
         const std::string key = jobKey(id, size);
         if (auto it = jobs.find(key); it != jobs.end()) return it->second;
         auto job = std::make_shared<Job>();
         job->id = id;
+        job->file = file;
         job->size = size;
         job->stamp = stamp;
         jobs[key] = job;
         ++stats.decoded;
-        pool.start([job, file] {
-            QImage image = decode(file, job->size);
+        if (now) run(job, true);
+        return job;
+    }
+
+    void run(const std::shared_ptr<Job>& job, bool onWorker) {
+        job->started = true;
+        auto work = [job] {
+            QImage image = decode(job->file, job->size);
             std::lock_guard lock(job->mutex);
             job->image = std::move(image);
             job->done = true;
             job->finished.notify_all();
-        });
-        return job;
+        };
+        if (onWorker)
+            pool.start(work);
+        else
+            work();
     }
 
     // Moves every finished decode into the cache.
@@ -567,6 +558,11 @@ struct QtGraphics::Impl {
         std::vector<std::pair<const Image*, std::shared_ptr<Job>>> waits;
         planObject(stage.root(), walk, 0, waits);
         const auto start = std::chrono::steady_clock::now();
+        // The decodes this frame needs: all but one on worker threads, the last one here.
+        std::vector<std::shared_ptr<Job>> toStart;
+        for (auto& [image, job] : waits)
+            if (!job->started && std::find(toStart.begin(), toStart.end(), job) == toStart.end()) toStart.push_back(job);
+        for (std::size_t i = 0; i < toStart.size(); ++i) run(toStart[i], i + 1 < toStart.size());
         for (auto& [image, job] : waits) {
             std::unique_lock lock(job->mutex);
             job->finished.wait(lock, [&] { return job->done; });

@@ -12,7 +12,8 @@
 // layer is drawn through the transition's transform, painted again only when something in
 // the view changed. A picture whose own size changes
 // from frame to frame is drawn from the decode it has until its size holds for two frames.
-// The decodes a frame needs run in parallel on worker threads and the frame waits for them;
+// The decodes a frame needs run in parallel (on worker threads and this one) and the frame
+// waits for them;
 // pictures just out of sight (within one screen of it) and those of a screen view that is
 // still transparent (the first half of a zoom) are decoded ahead without waiting. Pictures
 // out of sight are not drawn. The cache keeps what is in sight whatever its bound, drops a
