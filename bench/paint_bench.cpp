@@ -1,8 +1,10 @@
-// Painting the display graph at 720 x 1280 (budget: under 8 ms a frame): the app's screens
-// as a visitor reaches them, and a synthetic heavy tree (a grid of photo thumbnails, a long
-// text, rotated and stretched pictures, nested clipping containers).
+// Painting the display graph of a steady screen (budget: under 8 ms a frame): every screen
+// as a visitor reaches it, in both orientations, at 720 x 1280 pixels and at the desktop's
+// default window of 450 x 800 (landscape: 1280 x 720 and 800 x 450), and a synthetic heavy
+// tree (a grid of photo thumbnails, a long text, rotated and stretched pictures, nested
+// clipping containers) at 720 x 1280.
 //
-//   bench_paint_bench [--benchmark_filter=...]     BM_PaintScreen/NAME for each screen
+//   bench_paint_bench [--benchmark_filter=...]     BM_PaintScreen/NAME/ORIENTATION/WxH
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,15 +18,15 @@
 
 namespace {
 
-void paintFrames(benchmark::State& state, sw::HeadlessPlatform& p) {
-    QImage target(720, 1280, QImage::Format_ARGB32_Premultiplied);
+void paintFrames(benchmark::State& state, sw::HeadlessPlatform& p, int w = 720, int h = 1280) {
+    QImage target(w, h, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter warm(&target);  // the first frame decodes the pictures: not measured
-        p.graphics().paint(warm, p.stage(), QSizeF(720, 1280));
+        p.graphics().paint(warm, p.stage(), QSizeF(w, h));
     }
     for (auto _ : state) {
         QPainter painter(&target);
-        p.graphics().paint(painter, p.stage(), QSizeF(720, 1280));
+        p.graphics().paint(painter, p.stage(), QSizeF(w, h));
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
     }
@@ -45,9 +47,11 @@ sw::Json siteParams() {
                     {"nazwaGalerii", "geoTurmina"}, {"parent", "geoTurmina"}, {"ktoryObrazek", 1}};
 }
 
-// A screen of the app reached by a navigation.
-void paintScreen(benchmark::State& state, const std::string& screen, const sw::Json& params) {
+// A screen of the app reached by a navigation, painted at w x h pixels.
+void paintScreen(benchmark::State& state, const std::string& screen, const sw::Json& params, bool landscape,
+                 int w, int h) {
     sw::Driver driver(stenwald::appHooks());
+    if (landscape) driver.size(1280, 720);
     driver.start();
     driver.wait(2000);
     if (screen != "menu") {
@@ -59,7 +63,7 @@ void paintScreen(benchmark::State& state, const std::string& screen, const sw::J
         p.loop().runGuarded([&] { p.screens().gotoScreen(screen, {"crossFade", 0, params}); });
         driver.wait(2000);
     }
-    paintFrames(state, driver.headless());
+    paintFrames(state, driver.headless(), w, h);
 }
 
 // A tree heavier than any screen: 60 thumbnails in a clipped grid, 60 lines of text, four
@@ -148,11 +152,24 @@ int main(int argc, char** argv) {
         probe.start();
         screens = probe.headless().screens().registeredNames();
     }
-    for (const std::string& screen : screens) {
-        benchmark::RegisterBenchmark(("BM_PaintScreen/" + screen).c_str(), [screen](benchmark::State& state) {
-            paintScreen(state, screen, screen == "menu" ? sw::Json::object() : siteParams());
-        })->Unit(benchmark::kMillisecond);
-    }
+    struct Target {
+        const char* name;
+        bool landscape;
+        int w, h;
+    };
+    const Target targets[] = {{"portrait/720x1280", false, 720, 1280},
+                              {"landscape/1280x720", true, 1280, 720},
+                              {"portrait/450x800", false, 450, 800},
+                              {"landscape/800x450", true, 800, 450}};
+    for (const std::string& screen : screens)
+        for (const Target& t : targets)
+            benchmark::RegisterBenchmark(("BM_PaintScreen/" + screen + "/" + t.name).c_str(),
+                                         [screen, t](benchmark::State& state) {
+                                             paintScreen(state, screen,
+                                                         screen == "menu" ? sw::Json::object() : siteParams(),
+                                                         t.landscape, t.w, t.h);
+                                         })
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -248,7 +248,7 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawWebPages(image, driver, resources);
-            image.save(QString::fromStdString(out.string()), "PNG");
+            sw::QtGraphics::writePng(image, out.string());
         }
         if (!driver.headless().textInputs().live().empty()) {
             QImage image(QString::fromStdString(out.string()));
@@ -264,7 +264,7 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
             QImage image(QString::fromStdString(out.string()));
             image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             drawAlert(image, open.back().title, open.back().message, open.back().buttons);
-            image.save(QString::fromStdString(out.string()), "PNG");
+            sw::QtGraphics::writePng(image, out.string());
         }
         return {file, ""};
     } catch (const std::exception& e) {

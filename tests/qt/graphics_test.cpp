@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
 
@@ -322,21 +323,181 @@ TEST_F(GraphicsTest, EmbossedTextsDrawHighlightDownRightAndShadowUpLeft) {
     EXPECT_NEAR(red.top() - blue.top(), 4, 1);
 }
 
-TEST_F(GraphicsTest, PicturesAreDecodedAtTheSizeTheyAreShown) {
+TEST_F(GraphicsTest, PicturesAreDecodedOnceAtTheSizeTheyAreShown) {
     auto photo = Image::create("photo.jpg");  // 300 x 200
     photo->xScale = photo->yScale = 0.5;
     photo->x = 360;
     photo->y = 640;
     root().insert(photo);
     paint();
+    EXPECT_EQ(g().lastFrame().decoded, 1);
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4));  // at the shown size from the first frame
     paint();
-    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4));
+    EXPECT_EQ(g().lastFrame().decoded, 0);
     // Stretched on one axis (a header pinned to the full width): each axis gets its pixels.
+    // A changed size is drawn from the decode it has for one frame; once it holds, it is
+    // decoded at the new size and the old size is dropped.
     photo->xScale = 0.5;
     photo->yScale = 0.25;
     paint();
+    EXPECT_EQ(g().lastFrame().decoded, 0);
     paint();
-    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 100 * 4 + 150 * 50 * 4));
+    EXPECT_EQ(g().lastFrame().decoded, 1);
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(150 * 50 * 4));
+    paint();
+    EXPECT_EQ(g().lastFrame().decoded, 0);
+}
+
+// Two screens with one picture each; the second comes in with a 400 ms zoom or flip painted
+// every 16 ms: each picture is decoded once, at its size at rest, whatever the steps.
+TEST_F(GraphicsTest, ATransitionThatScalesAViewDrawsFromOneDecode) {
+    struct Shows : Screen {
+        std::string path;
+        double scale;
+        explicit Shows(std::string p, double s) : path(std::move(p)), scale(s) {}
+        void create(Group& view, const Params&) override {
+            auto image = Image::create(path);
+            image->xScale = image->yScale = scale;
+            image->x = 360;
+            image->y = 640;
+            view.insert(image);
+        }
+    };
+    p->screens().registerScreen("a", [] { return std::make_unique<Shows>("tile0.png", 1.0); });
+    p->screens().registerScreen("b", [] { return std::make_unique<Shows>("photo.jpg", 0.75); });
+    p->screens().registerScreen("c", [] { return std::make_unique<Shows>("red.png", 2.0); });
+    p->loop().runGuarded([&] { p->screens().gotoScreen("a"); });
+    p->loop().runDue();
+    paint();
+    EXPECT_EQ(g().lastFrame().decoded, 1);
+    struct Case {
+        const char* screen;
+        const char* effect;
+        std::size_t restBytes;  // the new screen's picture at rest
+    } cases[] = {{"b", "zoomInOutFade", 225 * 150 * 4}, {"c", "flipFadeOutIn", 123 * 45 * 4}};
+    for (const Case& c : cases) {
+        p->loop().runGuarded([&] { p->screens().gotoScreen(c.screen, {c.effect, 400, Json::object()}); });
+        p->loop().runDue();
+        int decodes = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            paint();
+            decodes += g().lastFrame().decoded;
+            p->loop().advanceBy(16);
+        }
+        paint();
+        decodes += g().lastFrame().decoded;
+        EXPECT_FALSE(p->screens().inTransition());
+        EXPECT_EQ(decodes, 1) << c.screen;
+        // Only what is in sight is left once the cache is over its bound; here it is not,
+        // so the old screen's picture stays as well, at its one size.
+        EXPECT_GE(g().cacheBytesUsed(), c.restBytes) << c.screen;
+    }
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(300 * 300 * 4 + 225 * 150 * 4 + 123 * 45 * 4));
+}
+
+// A view that a transition scales is drawn from a layer painted at rest: it is shown scaled
+// about the screen's centre, and a change inside it shows in the next frame.
+TEST_F(GraphicsTest, AScaledViewShowsItsChangesAtOnce) {
+    auto view = Container::create(720, 1280);
+    view->anchorX = view->anchorY = 0;
+    auto square = Rectangle::create(360, 640, 200, 200);  // centred on the screen
+    square->fill = {1, 0, 0, 1};
+    view->insert(square);
+    root().insert(view);
+    auto scaleTo = [&](double s) {  // as a zoom does it
+        view->xScale = view->yScale = s;
+        view->x = 360 * (1 - s);
+        view->y = 640 * (1 - s);
+    };
+    scaleTo(0.5);
+    QImage frame = paint();
+    EXPECT_EQ(frame.pixelColor(360, 640), QColor(255, 0, 0));
+    EXPECT_EQ(colorBounds(frame, QColor(255, 0, 0), 30), QRect(310, 590, 100, 100));
+    square->fill = {0, 0, 1, 1};
+    scaleTo(0.6);
+    frame = paint();
+    EXPECT_EQ(frame.pixelColor(360, 640), QColor(0, 0, 255));
+    EXPECT_EQ(colorBounds(frame, QColor(0, 0, 255), 30), QRect(300, 580, 120, 120));
+}
+
+TEST_F(GraphicsTest, TheCacheEvictsWhatIsOutOfSightFirst) {
+    // Only the cache's bound differs from the fixture: one and a half tiles.
+    QtGraphics small(p->files(), 300 * 300 * 4 * 3 / 2);
+    auto show = [&](const std::string& path) {
+        root().removeAll();
+        auto image = Image::create(path);
+        image->x = 360;
+        image->y = 640;
+        root().insert(image);
+        QImage target(720, 1280, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        small.paint(painter, p->stage(), QSizeF(720, 1280));
+        return small.lastFrame().decoded;
+    };
+    EXPECT_EQ(show("tile0.png"), 1);
+    EXPECT_EQ(show("tile1.png"), 1);  // tile0 is out of sight now and goes
+    EXPECT_EQ(small.cacheBytesUsed(), std::size_t(300 * 300 * 4));
+    EXPECT_EQ(show("tile1.png"), 0);
+    EXPECT_EQ(show("tile0.png"), 1);
+}
+
+TEST_F(GraphicsTest, PicturesFarOutOfSightAreNotDecodedAndNeighboursAreDecodedAhead) {
+    auto place = [&](const std::string& path, double x) {
+        auto image = Image::create(path);
+        image->x = x;
+        image->y = 640;
+        root().insert(image);
+    };
+    place("tile0.png", 720 + 360);      // the next photo of a strip: one screen to the right
+    place("tile1.png", 3 * 720 + 360);  // three screens away
+    paint();
+    EXPECT_EQ(g().lastFrame().decoded, 1);  // the neighbour, on a worker thread
+    for (int i = 0; i < 500 && g().cacheBytesUsed() == 0; ++i) {
+        QThread::msleep(10);
+        paint();
+    }
+    EXPECT_EQ(g().cacheBytesUsed(), std::size_t(300 * 300 * 4));
+    root().child(0)->x = 360;  // slides in: drawn at once, nothing decoded
+    const QImage shown = paint();
+    EXPECT_EQ(g().lastFrame().decoded, 0);
+    EXPECT_EQ(shown.pixelColor(360, 640), QColor(0, 255, 0));
+}
+
+// A PNG of the resources marked as a plain gradient is drawn as one, not decoded; a marking
+// that does not parse leaves an ordinary picture.
+TEST_F(GraphicsTest, MarkedGradientsAreDrawnNotDecoded) {
+    struct Case {
+        const char* name;
+        const char* fill;
+        bool decoded;
+    } cases[] = {{"fill.png", "vertical 10,20,30,255 210,220,230,255", false},
+                 {"badfill.png", "vertical 10,20,30 210,220,230,255", true}};
+    for (const Case& c : cases) {
+        QImage file(100, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 256; ++y) {
+            const int v = int(std::lround(200.0 * y / 255));
+            for (int x = 0; x < 100; ++x) file.setPixelColor(x, y, QColor(10 + v, 20 + v, 30 + v));
+        }
+        file.setText("Stenwald-Fill", c.fill);
+        ASSERT_TRUE(file.save(QString::fromStdString((dir / c.name).string()), "PNG"));
+        QtGraphics fresh(p->files());
+        root().removeAll();
+        auto image = Image::create(c.name);
+        image->anchorX = image->anchorY = 0;
+        image->xScale = 2;  // stretched as the overlay is in landscape
+        root().insert(image);
+        QImage target(720, 1280, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&target);
+            fresh.paint(painter, p->stage(), QSizeF(720, 1280));
+        }
+        EXPECT_EQ(fresh.lastFrame().decoded, c.decoded ? 1 : 0) << c.name;
+        for (int y : {0, 100, 255}) {
+            const QColor want = file.pixelColor(0, y), got = target.pixelColor(150, y);
+            EXPECT_NEAR(got.red(), want.red(), 2) << c.name << " row " << y;
+            EXPECT_NEAR(got.blue(), want.blue(), 2) << c.name << " row " << y;
+        }
+    }
 }
 
 TEST_F(GraphicsTest, HighDensityTargetsGetPicturesAtTheirDevicePixels) {

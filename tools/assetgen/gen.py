@@ -12,7 +12,7 @@ import sys
 import zlib
 
 import numpy as np
-from PIL import Image
+from PIL import Image, PngImagePlugin
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -25,7 +25,7 @@ import tour  # noqa: E402
 from noise import to_image  # noqa: E402
 
 FULL = (1024, 640)      # full-size photos and tour pictures
-THUMB = (300, 188)      # gallery thumbnails (_g.jpg)
+THUMB = (360, 225)      # gallery thumbnails (_g.jpg): the portrait grid's cell of 360
 TOUR = (720, 300)       # tour-point pictures (_z.jpg), laid out at the 720-unit width
 PANO_TILE = (320, 720)  # one of the 15 tiles of a 360-degree panorama
 PANO_W = PANO_TILE[0] * 15
@@ -52,12 +52,27 @@ def rng_of(name, salt=''):
 
 def save_jpg(img, path, quality=84):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.convert('RGB').save(path, 'JPEG', quality=quality, optimize=True, progressive=True)
+    # Baseline, not progressive: a progressive JPEG decodes several times slower.
+    img.convert('RGB').save(path, 'JPEG', quality=quality, optimize=True, progressive=False)
 
 
-def save_png(img, path):
+def save_png(img, path, text=None):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, 'PNG', optimize=True)
+    info = None
+    if text:
+        info = PngImagePlugin.PngInfo()
+        for key, value in text.items():
+            info.add_text(key, value)
+    img.save(path, 'PNG', optimize=True, pnginfo=info)
+
+
+def save_gradient(path, w, h, top, bottom, alpha=(1, 1)):
+    """A plain vertical gradient, marked as such so that the app draws it instead of decoding
+    it: the text entry Stenwald-Fill gives the first and the last row as R,G,B,A."""
+    def rgba(colour, a):
+        return ','.join(str(int(min(max(v, 0), 1) * 255 + 0.5)) for v in (*colour, a))
+    fill = 'vertical %s %s' % (rgba(top, alpha[0]), rgba(bottom, alpha[1]))
+    save_png(ui.gradient(w, h, top, bottom, alpha=alpha), path, {'Stenwald-Fill': fill})
 
 
 # ----------------------------------------------------------------------------- photos
@@ -221,7 +236,7 @@ def gen_ui(out):
     save_png(pog, ob('mpogoda.png'))
     save_png(ui.three_dots(64, (0.25, 0.25, 0.25)), ob('3kropki.png'))
     save_png(ui.three_dots(64, white), ob('3kropkiBiale.png'))
-    save_png(ui.gradient(720, 1280, (0, 0, 0), (0, 0, 0), alpha=(0.45, 0.75)), ob('mTloGradient.png'))
+    save_gradient(ob('mTloGradient.png'), 720, 1280, (0, 0, 0), (0, 0, 0), alpha=(0.45, 0.75))
     # headers and bands
     save_png(ui.bar(720, 96, (0.16, 0.17, 0.18), 5), ob('nagUniwersal.png'))
     save_png(ui.header_bar(720, 96, (0.12, 0.13, 0.12)), ob('geoNag.png'))
@@ -235,7 +250,7 @@ def gen_ui(out):
     save_png(ui.close_mark(80), ob('x.png'))
     save_png(ui.zoom(96, False), ob('zoomout.png'))
     save_png(ui.zoom(96, True), ob('zoomin.png'))
-    save_png(ui.gradient(720, 110, (0.05, 0.07, 0.09), (0.12, 0.14, 0.16)), ob('chmura.png'))
+    save_gradient(ob('chmura.png'), 720, 110, (0.05, 0.07, 0.09), (0.12, 0.14, 0.16))
     # site home screens: banners and tiles
     for site, colour in ui.SITE_COLOURS.items():
         photo = site_photo(site, SITE_ART[site])

@@ -68,6 +68,8 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.traceScreens = true;
         } else if (a == "--stretch") {
             o.stretch = true;
+        } else if (a == "--trace-frames") {
+            o.traceFrames = true;
         }
     }
     return o;
@@ -192,6 +194,13 @@ DesktopPlatform::DesktopPlatform(const DesktopOptions& options, std::vector<Sett
             if (name == *shown) return;
             *shown = name;
             impl_->console->print("Screen: " + name);
+        });
+    }
+
+    if (options.traceFrames) {
+        d.graphics->setFrameObserver([](const QtGraphics::FrameStats& f) {
+            std::cout << "Frame: " << f.frame << " drawn " << f.drawn << " decoded " << f.decoded << " paint "
+                      << f.paintMs << " ms" << std::endl;
         });
     }
 
