@@ -46,8 +46,8 @@ TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
         EXPECT_NEAR(grid->scrollSize().height, c.landscape ? 2 * cell : n / 2 * cell, kEps);
         EXPECT_NEAR(app.x(thumb(c.photo)), (c.column - 0.5) * cell, kEps);
         EXPECT_NEAR(app.y(thumb(c.photo)), (c.row - 0.5) * cell, kEps);
-        // A shipped thumbnail (300 x 188) is fitted by its longer side.
-        EXPECT_NEAR(app.object(thumb(c.photo)).xScale, cell / 300, kEps);
+        // A shipped thumbnail (360 x 225) is fitted by its longer side.
+        EXPECT_NEAR(app.object(thumb(c.photo)).xScale, cell / 360, kEps);
     }
 }
 
