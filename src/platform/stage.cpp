@@ -64,6 +64,7 @@ struct Stage::Impl {
         std::uint64_t id;
         bool alive = true;
         Fn fn;
+        std::string scope;
     };
     using KeySlot = Slot<std::function<bool(const KeyEvent&)>>;
     using OrientationSlot = Slot<std::function<void(const OrientationEvent&)>>;
@@ -106,7 +107,7 @@ void Stage::suppressTap(int touchId) {
 }
 
 Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
-    auto slot = std::make_shared<Impl::KeySlot>(Impl::KeySlot{impl_->nextId++, true, std::move(listener)});
+    auto slot = std::make_shared<Impl::KeySlot>(Impl::KeySlot{impl_->nextId++, true, std::move(listener), loop_.scope()});
     std::erase_if(impl_->keys, [](const auto& s) { return !s->alive; });
     impl_->keys.push_back(slot);
     return Connection([weak = std::weak_ptr<Impl::KeySlot>(slot)] {
@@ -118,7 +119,7 @@ Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) 
 }
 
 Connection Stage::addOrientationListener(std::function<void(const OrientationEvent&)> listener) {
-    auto slot = std::make_shared<Impl::OrientationSlot>(Impl::OrientationSlot{impl_->nextId++, true, std::move(listener)});
+    auto slot = std::make_shared<Impl::OrientationSlot>(Impl::OrientationSlot{impl_->nextId++, true, std::move(listener), loop_.scope()});
     std::erase_if(impl_->orientation, [](const auto& s) { return !s->alive; });
     impl_->orientation.push_back(slot);
     return Connection([weak = std::weak_ptr<Impl::OrientationSlot>(slot)] {
@@ -127,6 +128,15 @@ Connection Stage::addOrientationListener(std::function<void(const OrientationEve
             s->fn = nullptr;
         }
     });
+}
+
+std::map<std::string, std::size_t> Stage::listenerCountsByScope() const {
+    std::map<std::string, std::size_t> out;
+    for (const auto& s : impl_->keys)
+        if (s->alive) ++out[s->scope];
+    for (const auto& s : impl_->orientation)
+        if (s->alive) ++out[s->scope];
+    return out;
 }
 
 DisplayObject* Stage::objectAt(double x, double y, const std::function<bool(DisplayObject&)>& pred) const {
