@@ -582,47 +582,69 @@ SoakRound measure(HeadlessPlatform& h) {
 
 SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostream& log) {
     SoakResult result;
-    Driver driver(hooks, options.driver);
-    MonkeyChecker checker(driver);
-    auto& h = driver.headless();
     auto fail = [&](const std::string& what) {
         if (result.failure.empty()) result.failure = what;
     };
-    auto settle = [&] {
+    auto settle = [](Driver& driver) {
         // Long enough for any transition (at most 5 s) and what a screen starts when shown.
-        for (int i = 0; i < 4 && (h.screens().inTransition() || h.screens().hasPendingChange() || i == 0); ++i)
+        auto& screens = driver.headless().screens();
+        for (int i = 0; i < 4 && (i == 0 || screens.inTransition() || screens.hasPendingChange()); ++i)
             driver.wait(1500);
     };
-    driver.setNow("2026-06-01T10:00:00");
-    driver.start();
-    settle();
-    for (const auto& name : h.screens().registeredNames())
-        if (name != options.home) result.screens.push_back(name);
+    auto startApp = [&](Driver& driver) {
+        driver.setNow("2026-06-01T10:00:00");
+        driver.start();
+        settle(driver);
+    };
+
+    // Every registered screen, and the parameters each way gives it: a way by steps is played
+    // once on a fresh app (as the steps expect) to learn the parameters its screen gets.
+    std::map<std::string, std::vector<Params>> opens;
+    {
+        Driver probe(hooks, options.driver);
+        startApp(probe);
+        for (const auto& name : probe.headless().screens().registeredNames())
+            if (name != options.home) result.screens.push_back(name);
+    }
+    for (const auto& name : result.screens) {
+        for (const SoakWay& way : options.waysTo ? options.waysTo(name) : std::vector<SoakWay>{}) {
+            if (way.steps.empty()) {
+                opens[name].push_back(way.params);
+                continue;
+            }
+            Driver probe(hooks, options.driver);
+            startApp(probe);
+            try {
+                probe.runScript(way.steps);
+                settle(probe);
+            } catch (const std::exception& e) {
+                fail("the way to " + name + " fails: " + e.what());
+            }
+            if (probe.screen() == name) opens[name].push_back(probe.headless().screens().currentParams());
+        }
+        if (opens[name].empty()) opens[name].push_back(Json::object());
+    }
+    if (!result.failure.empty()) return result;
+
+    Driver driver(hooks, options.driver);
+    MonkeyChecker checker(driver);
+    auto& h = driver.headless();
+    startApp(driver);
     std::map<std::string, std::size_t> turn;
     for (int round = 0; round < options.rounds && result.failure.empty(); ++round) {
         for (const auto& name : result.screens) {
-            std::vector<SoakWay> ways = options.waysTo ? options.waysTo(name) : std::vector<SoakWay>{};
-            const SoakWay way = ways.empty() ? SoakWay{} : ways[turn[name]++ % ways.size()];
-            if (!way.steps.empty()) {
-                try {
-                    driver.runScript(way.steps);
-                } catch (const std::exception& e) {
-                    fail("opening " + name + ": " + e.what());
-                    break;
-                }
-            } else {
-                TransitionOptions go;
-                go.params = way.params;
-                h.screens().gotoScreen(name, go);
-            }
-            settle();
+            const auto& choices = opens[name];
+            TransitionOptions go;
+            go.params = choices[turn[name]++ % choices.size()];
+            h.screens().gotoScreen(name, go);
+            settle(driver);
             if (driver.screen() != name) fail("opening " + name + ": the screen shown is '" + driver.screen() + "'");
             if (auto f = checker.check(); !f.empty()) fail("opening " + name + ": " + f);
             driver.back();
-            settle();
+            settle(driver);
             if (driver.screen() != options.home) {
                 h.screens().gotoScreen(options.home, {});
-                settle();
+                settle(driver);
             }
             if (auto f = checker.check(); !f.empty()) fail("leaving " + name + ": " + f);
             if (driver.screen() != options.home) fail("leaving " + name + ": did not get back to " + options.home);
@@ -644,8 +666,6 @@ SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostre
     }
     return result;
 }
-
-
 
 // ---------------------------------------------------------------------------------------
 // The command
