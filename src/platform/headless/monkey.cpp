@@ -663,6 +663,9 @@ SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostre
         if (b.timers != a.timers || b.tweens != a.tweens || b.stageListeners != a.stageListeners ||
             b.objectListeners != a.objectListeners || b.objects != a.objects)
             fail("the counts grew from the first round to the last");
+        if (b.rssKb > a.rssKb + options.rssSlackKb)
+            fail("resident memory grew from " + std::to_string(a.rssKb) + " KiB after the first round to " +
+                 std::to_string(b.rssKb) + " KiB after the last");
     }
     return result;
 }
@@ -769,6 +772,7 @@ int runMonkeyCommand(const AppHooks& hooks, const std::vector<std::string>& args
         if (has("--soak")) {
             SoakOptions options;
             options.rounds = int(number("--rounds", 200));
+            options.rssSlackKb = number("--rss-slack", options.rssSlackKb);
             options.waysTo = std::move(waysTo);
             const auto t0 = std::chrono::steady_clock::now();
             SoakResult r = runSoak(hooks, options, log);

@@ -94,6 +94,8 @@ struct SoakOptions {
     // The ways to open each screen, taken in turn; none: a navigation with {}.
     std::function<std::vector<SoakWay>(const std::string& screen)> waysTo;
     std::string home = "menu";  // the screen left to after each visit
+    // Resident memory after the last round may exceed that after the first by this much.
+    long rssSlackKb = 4096;
     DriverOptions driver;
 };
 
@@ -112,7 +114,8 @@ struct SoakResult {
 // Opens every registered screen but home (by one of its ways, in turn),
 // leaves it by the back key (or, where that does not lead home, by going home), `rounds`
 // times; the checker runs after every step. The counts of the last round must equal those of
-// the first (the first round fills the caches).
+// the first (the first round fills the caches), and resident memory stay within rssSlackKb of
+// the first round's.
 SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostream& log);
 
 // `stenwald --monkey ...` and `stenwald --soak ...` (see the README); waysTo as for the soak.
