@@ -3,6 +3,12 @@
 // One target per content file (fuzz/CMakeLists.txt, STENWALD_FUZZ_CONTENT).
 #include "fuzz_support.hpp"
 
+// The app starts before the first input, so that its start-up is not taken for the input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::app(FUZZ_FILE);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::app(FUZZ_FILE);
     fuzz::writeResource(FUZZ_FILE, fuzz::text(data, size));

@@ -4,6 +4,12 @@
 #include "fuzz_support.hpp"
 #include "menu/geoUstawienia.hpp"
 
+// The app starts before the first input, so that its start-up is not taken for the input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::app();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sw::Driver& d = fuzz::app();
     d.put("ustawienia.json", fuzz::text(data, size));

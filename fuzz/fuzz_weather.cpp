@@ -6,6 +6,12 @@
 #include "menu/weather.hpp"
 #include "platform/headless/headless_platform.hpp"
 
+// The app starts before the first input, so that its start-up is not taken for the input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::app();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     sw::Driver& d = fuzz::app();
     auto& h = d.headless();
