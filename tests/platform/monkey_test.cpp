@@ -18,7 +18,7 @@ using ::testing::StartsWith;
 
 namespace {
 
-enum class Fault { None, Timer, Tween, KeyListener, Cycle, Throws, TwoViews };
+enum class Fault { None, Timer, Tween, KeyListener, Cycle, Throws, TwoViews, Crash };
 
 // "home": a button filling the top half goes to "room". "room": a button filling the top half
 // does what the fault says; the back key goes home. Both release the hidden screens after they
@@ -55,6 +55,7 @@ public:
         view.insert(act);
         act->addTapListener([](const TapEvent&) {
             if (g_fault == Fault::Throws) throw std::runtime_error("a tap that throws");
+            if (g_fault == Fault::Crash) std::abort();
             return true;
         });
         if (g_fault == Fault::Cycle)  // the listener holds its own object: it never dies
@@ -169,6 +170,27 @@ TEST(Monkey, SameSeedSameRunAndAFailureGivesAShorterReplayThatFailsTheSameWay) {
     EXPECT_THAT(again->second, StartsWith("released:"));
     EXPECT_EQ(replayChecked(demoHooks(), script.str()), std::nullopt);  // without the fault it passes
     fs::remove_all(dir);
+}
+
+TEST(MonkeyDeathTest, ACrashStillLeavesTheSeedTheEventAndTheScriptSoFar) {
+    const fs::path file = fs::temp_directory_path() / ("monkey-crash-" + std::to_string(::getpid()) + ".script");
+    MonkeyOptions options;
+    options.seed = 3;
+    options.events = 2000;
+    options.replayFile = file.string();
+    EXPECT_DEATH(
+        {
+            g_fault = Fault::Crash;
+            std::ostringstream log;
+            runMonkey(demoHooks(), options, log);
+        },
+        "monkey: seed 3: crashed at event [0-9]+; replay script: " + file.string());
+    std::ifstream in(file);
+    std::stringstream script;
+    script << in.rdbuf();
+    EXPECT_THAT(script.str(), StartsWith("# monkey seed 3: the process ended at event"));
+    EXPECT_THAT(script.str(), HasSubstr("\nstart\n"));
+    fs::remove(file);
 }
 
 TEST(Soak, CountsStaySteadyAndALeakIsFound) {
