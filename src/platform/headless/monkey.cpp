@@ -656,7 +656,8 @@ SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostre
         if (round == 0 || (round + 1) % 50 == 0 || round + 1 == options.rounds)
             log << "soak: round " << round + 1 << ": rss " << r.rssKb << " KiB, timers " << r.timers << ", tweens "
                 << r.tweens << ", key/orientation listeners " << r.stageListeners << ", objects with listeners "
-                << r.objectListeners << ", display objects " << r.objects << std::endl;
+                << r.objectListeners << ", display objects " << r.objects << "; the headless recorders hold "
+                << h.console().lines.size() << " console lines, " << h.http().log.size() << " requests" << std::endl;
     }
     if (result.failure.empty() && result.rounds.size() >= 2) {
         const SoakRound &a = result.rounds.front(), &b = result.rounds.back();
