@@ -110,6 +110,7 @@ DisplayObject::Matrix DisplayObject::Matrix::inverted() const {
 struct DisplayObject::ListenerSlot {
     std::uint64_t id = 0;
     bool alive = true;
+    std::string scope;  // the loop's scope when it was added (EventLoop::pushScope)
     TouchListener touch;
     TapListener tap;
 };
@@ -181,6 +182,7 @@ bool DisplayObject::isHitTestable() const {
 Connection DisplayObject::addListener(TouchListener touch, TapListener tap) {
     auto slot = std::make_shared<ListenerSlot>();
     slot->id = nextListenerId_++;
+    if (hasPlatform() && platform().loop) slot->scope = platform().loop->scope();
     slot->touch = std::move(touch);
     slot->tap = std::move(tap);
     std::erase_if(listeners_, [](const auto& s) { return !s->alive; });
@@ -200,6 +202,13 @@ Connection DisplayObject::addTouchListener(TouchListener listener) {
 
 Connection DisplayObject::addTapListener(TapListener listener) {
     return addListener(nullptr, std::move(listener));
+}
+
+std::vector<std::string> DisplayObject::listenerScopes() const {
+    std::vector<std::string> out;
+    for (const auto& s : listeners_)
+        if (s->alive && (s->touch || s->tap)) out.push_back(s->scope);
+    return out;
 }
 
 bool DisplayObject::hasTouchListeners() const {

@@ -102,6 +102,8 @@ public:
     Connection addTapListener(TapListener listener);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
+    // The scope (EventLoop::pushScope) each connected listener was added in, for checkers.
+    std::vector<std::string> listenerScopes() const;
     // Calls the object's own listeners in registration order; true when one consumed.
     bool notifyTouch(TouchEvent event);
     bool notifyTap(TapEvent event);

@@ -18,7 +18,7 @@ using ::testing::StartsWith;
 
 namespace {
 
-enum class Fault { None, Timer, Tween, KeyListener, Cycle, Throws, TwoViews, Crash };
+enum class Fault { None, Timer, Tween, KeyListener, ListenerOnStage, Cycle, Throws, TwoViews, Crash };
 
 // "home": a button filling the top half goes to "room". "room": a button filling the top half
 // does what the fault says; the back key goes home. Both release the hidden screens after they
@@ -70,6 +70,8 @@ public:
         if (g_fault == Fault::Timer) p.loop->addTimer(1000, 0, [](Timer&) {});
         if (g_fault == Fault::Tween) p.loop->tween(600000, Easing::Linear, [](double) {});
         if (g_fault == Fault::KeyListener) forgotten_ = p.stage->addKeyListener([](const KeyEvent&) { return false; });
+        if (g_fault == Fault::ListenerOnStage)
+            forgotten_ = p.stage->root().addTapListener([](const TapEvent&) { return false; });
         if (g_fault == Fault::TwoViews) {
             p.stage->root().insert(0, p.screens->view("home"));  // the hidden screen's view put back
             return;
@@ -123,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{Fault::None, ""}, FaultCase{Fault::Timer, "released: 1 timer(s) and 0 tween(s) of released view room#"},
                       FaultCase{Fault::Tween, "released: 0 timer(s) and 1 tween(s)"},
                       FaultCase{Fault::KeyListener, "released: 1 key/orientation listener(s) of released view room#"},
+                      FaultCase{Fault::ListenerOnStage, "released: a listener of released view room#"},
                       FaultCase{Fault::Cycle, "released: a rect 'act' of a released view of 'room' is still alive"},
                       FaultCase{Fault::Throws, "guard: Error: a tap that throws"},
                       FaultCase{Fault::TwoViews, "screen: 2 screen views on the stage"}));

@@ -129,6 +129,15 @@ std::string MonkeyChecker::check() {
         if (count && releasedScopes_.count(scope) && !live.count(scope))
             return "released: " + std::to_string(count) + " key/orientation listener(s) of released view " + scope +
                    " are connected";
+    std::string stray;
+    visitFrontToBack(h.stage().root(), [&](DisplayObject& o) {
+        if (!stray.empty()) return;
+        for (const auto& scope : o.listenerScopes())
+            if (releasedScopes_.count(scope) && !live.count(scope))
+                stray = "released: a listener of released view " + scope + " is on a " + o.typeName() +
+                        (o.name.empty() ? "" : " '" + o.name + "'") + " on the stage";
+    });
+    if (!stray.empty()) return stray;
     for (const auto& [name, weak] : releasedObjects_)
         if (auto object = weak.lock())
             return "released: a " + object->typeName() + (object->name.empty() ? "" : " '" + object->name + "'") +

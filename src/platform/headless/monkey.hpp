@@ -30,8 +30,9 @@ namespace sw {
 //   - there is exactly one current screen: a registered name whose view is the only screen
 //     view on the stage (two while a transition runs), and no transition outlasts 10 s;
 //   - input is not blocked outside a transition;
-//   - no timer, tween, key or orientation listener of a released screen view is live (each is
-//     labelled with the scope of the view whose screen made it, EventLoop::pushScope);
+//   - no timer, tween, key or orientation listener of a released screen view is live, and no
+//     touch or tap listener of one is on an object of the stage (each is labelled with the scope
+//     of the view whose screen made it, EventLoop::pushScope);
 //   - no display object of a released view is still alive (reachable from anywhere);
 //   - the loop's guard logged no exception ("Error: " on the console).
 class MonkeyChecker {
