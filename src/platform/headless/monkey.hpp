@@ -45,7 +45,6 @@ public:
     std::string check();
 
 private:
-    struct Released;
     Driver& driver_;
     std::set<std::string> releasedScopes_;
     std::vector<std::pair<std::string, std::weak_ptr<DisplayObject>>> releasedObjects_;
