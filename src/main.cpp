@@ -6,6 +6,9 @@
 //   stenwald --tour DIR                             render every screen into DIR
 //   stenwald --check-content [DIR]                  check the shipped content (default: assets)
 //   stenwald --walk-report SITE TRACK [--svg FILE]  replay a recorded walk through a site
+//   stenwald --monkey [--seed S] [--events N] [--seeds K] [--long] | --replay FILE | --shrink FILE
+//                                                   the seeded random driver
+//   stenwald --soak [--rounds N]                    open and leave every screen N times
 
 #include <QApplication>
 #include <algorithm>
@@ -18,6 +21,8 @@
 #include "platform/entry.hpp"
 #include "app/start.hpp"
 #include "check/walk_report.hpp"
+#include "platform/headless/monkey.hpp"
+#include "tour/tour.hpp"
 
 namespace {
 
@@ -84,6 +89,29 @@ int main(int argc, char** argv) {
         for (auto it = std::find(args.begin(), args.end(), "--walk-report") + 1; it != args.end(); ++it)
             rest.push_back(*it);
         return sw::check::runWalkReport(rest, STENWALD_ASSETS_DIR);
+    }
+    if (has("--monkey") || has("--soak")) {
+        useOffscreen();
+        QApplication app(argc, argv);
+        // The soak opens each screen the way the screen tour reaches it (its scenes' steps or
+        // parameters), so that a screen gets there with what it needs; a screen without a
+        // scene is opened with no parameters.
+        auto waysTo = [](const std::string& screen) {
+            std::vector<sw::SoakWay> ways;
+            for (const auto& scene : sw::tour::scenes()) {
+                if (scene.screen != screen || scene.alert) continue;
+                sw::SoakWay way;
+                way.steps = scene.steps;
+                if (!scene.params.empty()) {
+                    way.steps.clear();
+                    way.params = sw::Json::parse(scene.params, nullptr, false);
+                    if (!way.params.is_object()) way.params = sw::Json::object();
+                }
+                ways.push_back(std::move(way));
+            }
+            return ways;
+        };
+        return sw::runMonkeyCommand(hooks, args, waysTo);
     }
     if (!hasDisplay()) {
         std::cout << "No display found: rendering the screen tour into stenwald-tour/ instead "

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Stenwald need.
 # As root it installs what is missing with apt-get; otherwise it prints the one
-# apt-get line to run and stops with status 1.
+# apt-get line to run and stops with status 1. With --fuzz: also what tools/fuzz needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +14,10 @@ PACKAGES=(
   python3-pil python3-numpy
   locales
 )
+# The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -259,9 +259,15 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
     std::optional<TrackSample> latest;
     const double end = std::floor(samples.back().t);
     report.duration = end;
-    for (double t = 0; t <= end; t += 1) {
+    // Second by second; between two samples nothing changes, so a gap in the track (a fix a
+    // day later, a time far in the future) is passed in one step: the stretches that hold at
+    // its first second are extended to its last, and the walk goes on when the next sample
+    // arrives. Stepping through every second of such a gap took as long as the gap is wide
+    // (forever at times beyond 2^53 s, where a second more is the same time).
+    double t = 0;
+    while (true) {
         while (next < samples.size() && samples[next].t <= t) latest = samples[next++];
-        if (!latest) continue;
+        if (!latest) break;  // cannot happen: the first sample is at 0
         std::optional<int> chosen;
         std::optional<double> distance;
         if (site->isCentre()) {
@@ -291,6 +297,17 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
             report.timeline.push_back({t, *chosen, report.pointNames[*chosen - 1], distance});
             changes.push_back(t);
         }
+        if (t >= end) break;
+        double following = t + 1;
+        const double arrives = next < samples.size() ? std::ceil(samples[next].t) : end + 1;
+        const double last = std::min(end, arrives - 1);  // the last second before it
+        if (last > t) {
+            for (auto* stretches : {&report.beyondCutOff, &report.outsideMap})
+                if (!stretches->empty() && stretches->back().to == t) stretches->back().to = last;
+            following = std::max(following, std::min(end, arrives));
+        }
+        if (!(following > t)) following = std::nextafter(t, end);
+        t = following;
     }
 
     std::set<int> seen;

@@ -82,9 +82,13 @@ void GeoGaleriaObrazek::didHide(Group& view) {
     sw::platform().screens->removeView(nav::geoGaleriaObrazek);
 }
 
+// The screen's state outlives its view (removeView keeps it): let go of every display object
+// of the view, so that nothing of it stays alive until the next visit.
 void GeoGaleriaObrazek::destroy(Group& view) {
     (void)view;
     if (strip_) strip_->cleanUp();
+    strip_.reset();
+    header_ = {};
 }
 
 }  // namespace

@@ -171,13 +171,27 @@ bool DisplayObject::isHitTestable() const {
     return true;
 }
 
-Connection DisplayObject::addTouchListener(TouchListener listener) {
-    return touchListeners_.connect(std::move(listener));
+// Each listener is labelled with the loop's scope it was added in (EventLoop::pushScope), so
+// that a check can find listeners left behind by a released screen.
+std::string DisplayObject::currentScope() const {
+    return hasPlatform() && platform().loop ? platform().loop->scope() : std::string();
 }
 
-Connection DisplayObject::addTapListener(TapListener listener) { return tapListeners_.connect(std::move(listener)); }
+Connection DisplayObject::addTouchListener(TouchListener listener) {
+    return touchListeners_.connect(std::move(listener), currentScope());
+}
+
+Connection DisplayObject::addTapListener(TapListener listener) {
+    return tapListeners_.connect(std::move(listener), currentScope());
+}
 
 bool DisplayObject::hasTouchListeners() const { return !touchListeners_.empty(); }
+
+std::vector<std::string> DisplayObject::listenerScopes() const {
+    auto out = touchListeners_.scopes();
+    for (auto& scope : tapListeners_.scopes()) out.push_back(std::move(scope));
+    return out;
+}
 
 bool DisplayObject::hasTapListeners() const { return !tapListeners_.empty(); }
 

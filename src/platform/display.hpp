@@ -121,6 +121,8 @@ public:
     Connection addTapListener(TapListener listener);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
+    // The scope (EventLoop::pushScope) each connected listener was added in, for checkers.
+    std::vector<std::string> listenerScopes() const;
     // Calls the object's own listeners in registration order; true when one consumed.
     bool notifyTouch(TouchEvent event);
     bool notifyTap(TapEvent event);
@@ -159,6 +161,7 @@ protected:
 
 private:
     friend class Group;
+    std::string currentScope() const;
     Group* parent_ = nullptr;
     Signal<bool(const TouchEvent&)> touchListeners_;
     Signal<bool(const TapEvent&)> tapListeners_;

@@ -29,7 +29,10 @@ struct TimerTick {
 struct TweenEnd {
     TweenPtr tween;
 };
-using Task = std::function<void()>;
+struct Task {
+    std::function<void()> fn;
+    std::string scope;
+};
 using Unit = std::variant<TimerTick, TweenEnd, Task>;
 
 // True when the weak reference was made from an object (even one that is gone by now), false
@@ -53,6 +56,19 @@ struct EventLoop::Impl {
     std::vector<Transition> transitions;
     std::function<void(const std::string&)> errorSink;
     bool advancing = false;
+    std::vector<std::string> scopes;
+    std::function<std::string()> defaultScope;
+
+    // Runs fn with scope as the current one.
+    template <class Fn>
+    void inScope(const std::string& scope, Fn&& fn) {
+        scopes.push_back(scope);
+        struct Pop {
+            std::vector<std::string>& s;
+            ~Pop() { s.pop_back(); }
+        } pop{scopes};
+        fn();
+    }
 
     void push(Millis due, Unit unit) { queue.emplace(std::make_pair(due, sequence++), std::move(unit)); }
 
@@ -153,6 +169,7 @@ TimerPtr EventLoop::addTimer(Millis periodMs, int iterations, std::function<void
     timer->hasOwner_ = hasControlBlock(owner);
     timer->owner_ = std::move(owner);
     timer->due_ = addMillis(now_, timer->period_);
+    timer->scope_ = scope();
     schedule(timer);
     return timer;
 }
@@ -167,6 +184,7 @@ TweenPtr EventLoop::tween(Millis duration, Easing easing, std::function<void(dou
     tw->onComplete_ = std::move(onComplete);
     tw->hasOwner_ = hasControlBlock(owner);
     tw->owner_ = std::move(owner);
+    tw->scope_ = scope();
     impl_->tweens.push_back(tw);
     impl_->push(addMillis(tw->start_, tw->duration_), TweenEnd{tw});
     return tw;
@@ -199,10 +217,37 @@ void EventLoop::cancelTransitions(const DisplayObject* object) {
     std::erase_if(impl_->transitions, [object](const Impl::Transition& t) { return t.object == object; });
 }
 
-void EventLoop::post(std::function<void()> task) { impl_->push(now_, Task(std::move(task))); }
+void EventLoop::post(std::function<void()> task) { impl_->push(now_, Task{std::move(task), scope()}); }
 
 void EventLoop::postDelayed(Millis delayMs, std::function<void()> task) {
-    impl_->push(addMillis(now_, std::max<Millis>(0, delayMs)), Task(std::move(task)));
+    impl_->push(addMillis(now_, std::max<Millis>(0, delayMs)), Task{std::move(task), scope()});
+}
+
+void EventLoop::pushScope(std::string scope) { impl_->scopes.push_back(std::move(scope)); }
+
+void EventLoop::popScope() {
+    if (!impl_->scopes.empty()) impl_->scopes.pop_back();
+}
+
+std::string EventLoop::scope() const {
+    if (!impl_->scopes.empty()) return impl_->scopes.back();
+    return impl_->defaultScope ? impl_->defaultScope() : std::string();
+}
+
+void EventLoop::setDefaultScope(std::function<std::string()> scope) { impl_->defaultScope = std::move(scope); }
+
+std::map<std::string, EventLoop::ScopeCounts> EventLoop::countsByScope() const {
+    std::map<std::string, ScopeCounts> out;
+    // Work whose owner is gone never runs again: it is not counted.
+    auto gone = [](bool hasOwner, const std::weak_ptr<void>& owner) { return hasOwner && owner.expired(); };
+    for (const auto& [key, unit] : impl_->queue)
+        if (auto* t = std::get_if<TimerTick>(&unit); t && Impl::isLive(unit) && !gone(t->timer->hasOwner_, t->timer->owner_))
+            ++out[t->timer->scope_].timers;
+    for (const auto& [ptr, timer] : impl_->paused)
+        if (!timer->isCancelled() && !gone(timer->hasOwner_, timer->owner_)) ++out[timer->scope_].timers;
+    for (const auto& tw : impl_->tweens)
+        if (!tw->isFinished() && !gone(tw->hasOwner_, tw->owner_)) ++out[tw->scope_].tweens;
+    return out;
 }
 
 bool EventLoop::runGuarded(const std::function<void()>& fn) {
@@ -258,8 +303,10 @@ void EventLoop::advanceTo(Millis t) {
             if (timer->iterations_ > 0 && timer->count_ >= timer->iterations_) {
                 auto fn = std::move(timer->onTick_);
                 timer->cancel();
-                runGuarded([&] {
-                    if (fn) fn(*timer);
+                impl_->inScope(timer->scope_, [&] {
+                    runGuarded([&] {
+                        if (fn) fn(*timer);
+                    });
                 });
             } else {
                 // A repeating timer of period 0 would never let time move on: 1 ms at least.
@@ -268,8 +315,10 @@ void EventLoop::advanceTo(Millis t) {
                 // would never let this advance end.
                 if (timer->due_ > due) schedule(timer);
                 auto fn = timer->onTick_;  // the tick may cancel the timer and drop the original
-                runGuarded([&] {
-                    if (fn) fn(*timer);
+                impl_->inScope(timer->scope_, [&] {
+                    runGuarded([&] {
+                        if (fn) fn(*timer);
+                    });
                 });
             }
         } else if (auto* end = std::get_if<TweenEnd>(&unit)) {
@@ -283,14 +332,16 @@ void EventLoop::advanceTo(Millis t) {
             tw->finished_ = true;
             tw->apply_ = nullptr;
             tw->onComplete_ = nullptr;
-            runGuarded([&] {
-                if (apply) apply(1.0);
-            });
-            runGuarded([&] {
-                if (done) done();
+            impl_->inScope(tw->scope_, [&] {
+                runGuarded([&] {
+                    if (apply) apply(1.0);
+                });
+                runGuarded([&] {
+                    if (done) done();
+                });
             });
         } else if (auto* task = std::get_if<Task>(&unit)) {
-            runGuarded(*task);
+            impl_->inScope(task->scope, [&] { runGuarded(task->fn); });
         }
     }
     now_ = t;
@@ -307,8 +358,10 @@ void EventLoop::advanceTo(Millis t) {
         const double progress = tw->duration_ > 0 ? double(now_ - tw->start_) / double(tw->duration_) : 1.0;
         if (progress >= 1) continue;  // its end is a unit of its own, already queued
         auto apply = tw->apply_;
-        runGuarded([&] {
-            if (apply) apply(ease(tw->easing_, progress));
+        impl_->inScope(tw->scope_, [&] {
+            runGuarded([&] {
+                if (apply) apply(ease(tw->easing_, progress));
+            });
         });
     }
     std::erase_if(impl_->tweens, [](const TweenPtr& tw) { return tw->isFinished(); });

@@ -19,6 +19,7 @@
 // that no code catches.
 
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "platform/types.hpp"
@@ -71,6 +72,7 @@ private:
     std::function<void(Timer&)> onTick_;
     std::weak_ptr<void> owner_;
     bool hasOwner_ = false;
+    std::string scope_;
 };
 
 using TimerPtr = std::shared_ptr<Timer>;
@@ -91,6 +93,7 @@ private:
     bool hasOwner_ = false;
     bool finished_ = false;
     std::uint64_t id_ = 0;
+    std::string scope_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -134,6 +137,20 @@ public:
     bool runGuarded(const std::function<void()>& fn);
     // Where guarded errors are written (the console); default: standard error.
     void setErrorSink(std::function<void(const std::string&)> sink);
+
+    // Scopes: a label naming whose work a unit is (the screen manager labels each screen view
+    // it makes). A timer, tween or posted task carries the scope current when it was made, and
+    // runs in it; outside every unit the default scope holds (the shown screen's). They let a
+    // checker find work left behind by a screen that is gone; they change nothing else.
+    void pushScope(std::string scope);
+    void popScope();
+    std::string scope() const;
+    void setDefaultScope(std::function<std::string()> scope);
+    struct ScopeCounts {
+        std::size_t timers = 0;  // scheduled or paused, not cancelled
+        std::size_t tweens = 0;  // running
+    };
+    std::map<std::string, ScopeCounts> countsByScope() const;
 
     // Runs everything due up to t (t >= now), then steps the tweens; now() == t afterwards.
     // Throws std::logic_error when called from inside a unit of work (a nested advance).

@@ -64,7 +64,15 @@ struct ScreenManager::Impl {
         std::unique_ptr<Screen> screen;
         GroupPtr view;
         Params params = Json::object();
+        std::string scope;  // the view's label, "NAME#N"
     };
+    std::uint64_t viewCount = 0;
+    std::function<void(const std::string&, const std::string&, const GroupPtr&)> releaseObserver;
+
+    std::string scopeOf(const std::string& name) const {
+        auto it = entries.find(name);
+        return it == entries.end() || !it->second.view ? std::string() : it->second.scope;
+    }
     std::map<std::string, Factory> factories;
     std::map<std::string, Entry> entries;
     std::string current;
@@ -90,9 +98,11 @@ struct ScreenManager::Impl {
 
     // One lifecycle step inside the guard. Releases asked for while a step runs are carried
     // out once the outermost step has returned.
-    void step(const std::function<void()>& fn) {
+    void step(const std::string& scope, const std::function<void()>& fn) {
         ++stepDepth;
+        loop.pushScope(scope);
         loop.runGuarded(fn);
+        loop.popScope();
         --stepDepth;
         if (stepDepth == 0) carryOutReleases();
     }
@@ -126,7 +136,9 @@ struct ScreenManager::Impl {
         if (it == entries.end()) return;
         if (GroupPtr view = it->second.view) {
             Screen* screen = it->second.screen.get();
-            if (screen) step([&] { screen->destroy(*view); });
+            const std::string scope = it->second.scope;
+            if (releaseObserver) releaseObserver(name, scope, view);
+            if (screen) step(scope, [&] { screen->destroy(*view); });
             view->removeSelf();
             // The destroy step may have released screens itself: look the entry up again.
             it = entries.find(name);
@@ -170,9 +182,10 @@ struct ScreenManager::Impl {
         Screen* screen = it->second.screen.get();
         GroupPtr view = it->second.view;
         const Params params = it->second.params;
-        step([&] { screen->willHide(*view); });
-        step([&] { screen->willShow(*view, params); });
-        step([&] { screen->didShow(*view, params); });
+        const std::string scope = it->second.scope;
+        step(scope, [&] { screen->willHide(*view); });
+        step(scope, [&] { screen->willShow(*view, params); });
+        step(scope, [&] { screen->didShow(*view, params); });
     }
 
     void applyGoto(const std::string& name, TransitionOptions options) {
@@ -198,14 +211,17 @@ struct ScreenManager::Impl {
         Screen* screen = entry.screen.get();
         if (!entry.view) {
             entry.view = newView(stage);
+            entry.scope = name + "#" + std::to_string(++viewCount);
             GroupPtr view = entry.view;
-            step([&] { screen->create(*view, params); });
+            step(entry.scope, [&] { screen->create(*view, params); });
         }
         GroupPtr view = entries[name].view;
+        const std::string scope = entries[name].scope;
 
         const std::string oldName = current;
         GroupPtr oldView;
         Screen* oldScreen = nullptr;
+        const std::string oldScope = scopeOf(oldName);
         if (auto old = entries.find(oldName); old != entries.end()) {
             oldView = old->second.view;
             oldScreen = old->second.screen.get();
@@ -219,17 +235,20 @@ struct ScreenManager::Impl {
         if (oldView && oldView->parent() == &stage.root()) index = stage.root().indexOf(oldView.get()) + 1;
         stage.root().insert(index, view);
 
-        if (oldScreen && oldView) step([&] { oldScreen->willHide(*oldView); });
-        step([&] { screen->willShow(*view, params); });
+        if (oldScreen && oldView) step(oldScope, [&] { oldScreen->willHide(*oldView); });
+        step(scope, [&] { screen->willShow(*view, params); });
 
         if (options.time <= 0) {
             finishGoto(name, oldName);
             return;
         }
+        // The transition is the manager's own work, of neither screen.
+        loop.pushScope({});
         startTransition(options.effect, options.time, view, oldView, [this, name, oldName] {
             finishGoto(name, oldName);
             schedulePump();
         });
+        loop.popScope();
     }
 
     void startTransition(const std::string& effect, Millis time, const GroupPtr& view, const GroupPtr& oldView,
@@ -286,6 +305,8 @@ struct ScreenManager::Impl {
         GroupPtr view = it->second.view;
         Screen* screen = it->second.screen.get();
         const Params params = it->second.params;
+        const std::string scope = it->second.scope;
+        const std::string oldScope = scopeOf(oldName);
         if (oldView) {
             oldView->removeSelf();
             resetView(*oldView);
@@ -295,8 +316,8 @@ struct ScreenManager::Impl {
         incoming.clear();
         // didHide usually releases every other screen, the old one too: it is carried out
         // when the step returns, and the old screen is not touched after that.
-        if (oldScreen && oldView) step([&] { oldScreen->didHide(*oldView); });
-        step([&] { screen->didShow(*view, params); });
+        if (oldScreen && oldView) step(oldScope, [&] { oldScreen->didHide(*oldView); });
+        step(scope, [&] { screen->didShow(*view, params); });
     }
 };
 
@@ -306,10 +327,12 @@ ScreenManager::ScreenManager(EventLoop& loop, Stage& stage) : impl_(std::make_un
         for (auto& [name, entry] : impl->entries)
             if (entry.view) fitToStage(*entry.view, impl->stage);
     });
+    loop.setDefaultScope([impl = impl_.get()] { return impl->scopeOf(impl->current); });
 }
 
 ScreenManager::~ScreenManager() {
     impl_->resized.disconnect();
+    impl_->loop.setDefaultScope(nullptr);
     if (impl_->transition) impl_->transition->cancel();
     if (impl_->transitionRunning) impl_->stage.setInputBlocked(false);
     for (auto& [name, entry] : impl_->entries)
@@ -376,6 +399,18 @@ bool ScreenManager::hasState(const std::string& name) const {
 bool ScreenManager::hasView(const std::string& name) const {
     auto it = impl_->entries.find(name);
     return it != impl_->entries.end() && it->second.view != nullptr;
+}
+
+std::string ScreenManager::viewScope(const std::string& name) const { return impl_->scopeOf(name); }
+
+GroupPtr ScreenManager::view(const std::string& name) const {
+    auto it = impl_->entries.find(name);
+    return it == impl_->entries.end() ? nullptr : it->second.view;
+}
+
+void ScreenManager::setReleaseObserver(
+    std::function<void(const std::string&, const std::string&, const GroupPtr&)> observer) {
+    impl_->releaseObserver = std::move(observer);
 }
 
 void ScreenManager::setConsole(std::function<void(const std::string&)> console) {

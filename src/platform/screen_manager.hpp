@@ -77,6 +77,14 @@ public:
     bool hasState(const std::string& name) const;
     bool hasView(const std::string& name) const;
 
+    // Checking hooks (the random driver and the soak). Each view a screen gets is labelled with
+    // a scope of its own, "NAME#N": its lifecycle steps run in it, the loop's default scope is
+    // the shown screen's, so what a view's screen starts carries its label (EventLoop scopes).
+    std::string viewScope(const std::string& name) const;  // "" without a view
+    GroupPtr view(const std::string& name) const;           // null without one
+    // Called with a view's name, scope and the view itself just before the view is destroyed.
+    void setReleaseObserver(std::function<void(const std::string&, const std::string&, const GroupPtr&)> observer);
+
     // Where "Screen not found" lines go (the console); default: standard error.
     void setConsole(std::function<void(const std::string&)> console);
 

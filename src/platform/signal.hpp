@@ -7,11 +7,13 @@
 //
 // Listeners connected or disconnected while the signal is being notified take effect from the
 // next emission on: a notification walks a copy of the list and skips listeners disconnected on
-// the way. A Connection may outlive the signal; disconnecting it then does nothing.
+// the way. A Connection may outlive the signal; disconnecting it then does nothing. A listener
+// may carry a label (the event loop's scope it was connected in), read back by scopes().
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -33,9 +35,9 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    Connection connect(Listener listener) {
+    Connection connect(Listener listener, std::string scope = {}) {
         std::erase_if(entries_, [](const auto& s) { return !s->fn; });
-        auto slot = std::make_shared<Slot>(Slot{std::move(listener)});
+        auto slot = std::make_shared<Slot>(Slot{std::move(listener), std::move(scope)});
         entries_.push_back(slot);
         return Connection([weak = std::weak_ptr<Slot>(slot)] {
             if (auto s = weak.lock()) s->fn = nullptr;
@@ -44,6 +46,14 @@ public:
 
     bool empty() const {
         return std::none_of(entries_.begin(), entries_.end(), [](const auto& s) { return static_cast<bool>(s->fn); });
+    }
+
+    // The labels of the connected listeners, oldest first.
+    std::vector<std::string> scopes() const {
+        std::vector<std::string> out;
+        for (const auto& s : entries_)
+            if (s->fn) out.push_back(s->scope);
+        return out;
     }
 
     // Calls every listener, oldest first.
@@ -75,6 +85,7 @@ public:
 private:
     struct Slot {
         Listener fn;  // empty once disconnected
+        std::string scope;
     };
     std::vector<std::shared_ptr<Slot>> entries_;
 };

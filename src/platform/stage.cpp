@@ -97,11 +97,18 @@ void Stage::suppressTap(int touchId) {
 }
 
 Connection Stage::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
-    return impl_->keys.connect(std::move(listener));
+    return impl_->keys.connect(std::move(listener), loop_.scope());
 }
 
 Connection Stage::addOrientationListener(std::function<void(const OrientationEvent&)> listener) {
-    return impl_->orientation.connect(std::move(listener));
+    return impl_->orientation.connect(std::move(listener), loop_.scope());
+}
+
+std::map<std::string, std::size_t> Stage::listenerCountsByScope() const {
+    std::map<std::string, std::size_t> out;
+    for (const auto& scope : impl_->keys.scopes()) ++out[scope];
+    for (const auto& scope : impl_->orientation.scopes()) ++out[scope];
+    return out;
 }
 
 DisplayObject* Stage::objectAt(double x, double y, const std::function<bool(DisplayObject&)>& pred) const {

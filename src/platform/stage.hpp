@@ -27,6 +27,8 @@
 // resize() with a new size changes the content size and, when it changed, calls every
 // orientation listener (oldest first) with the new orientation.
 
+#include <map>
+
 #include "platform/display.hpp"
 
 namespace sw {
@@ -77,6 +79,9 @@ public:
 
     Connection addKeyListener(std::function<bool(const KeyEvent&)> listener);
     Connection addOrientationListener(std::function<void(const OrientationEvent&)> listener);
+    // Connected key and orientation listeners by the loop's scope when they were added (see
+    // EventLoop::pushScope).
+    std::map<std::string, std::size_t> listenerCountsByScope() const;
 
     // Backend entry points. Each runs inside the loop's guard at the loop's current time.
     void touch(int id, TouchPhase phase, double x, double y);

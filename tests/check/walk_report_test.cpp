@@ -125,6 +125,36 @@ TEST(WalkReport, StretchesBeyondTheCutOffAndOutsideTheMap) {
     EXPECT_EQ(r.timeline.size(), 1u);
 }
 
+// A gap in a track is passed in one step, with what held at its start: a GPX track whose second
+// fix is years later, and a beacon trace with a time beyond 2^53 s (where a second more is the
+// same time), used to be stepped through second by second, the latter for ever.
+TEST(WalkReport, AGapOfYearsOrBeyondTheClockIsPassedInOneStep) {
+    // to_chars: a decimal point under any locale (the tests also run under pl_PL).
+    auto num = [](double v) {
+        char buffer[32];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    };
+    const std::string gpx = "<gpx><trk><trkseg><trkpt lat=\"" + num(kP1[0]) + "\" lon=\"" + num(kP1[1]) +
+                            "\"><time>2020-01-01T00:00:00Z</time></trkpt>"
+                            "<trkpt lat=\"-52.3\" lon=\"-160.2\"><time>2020-01-01T00:00:05Z</time></trkpt>"
+                            "<trkpt lat=\"" + num(kP2[0]) + "\" lon=\"" + num(kP2[1]) +
+                            "\"><time>2026-01-01T00:00:00Z</time></trkpt></trkseg></trk></gpx>";
+    const auto r = replay("geoTurmina", gpx);
+    const double sixYears = 2192.0 * 86400;  // 2020-01-01 to 2026-01-01, two leap days
+    EXPECT_EQ(r.duration, sixYears);
+    ASSERT_EQ(r.timeline.size(), 2u);
+    EXPECT_EQ(r.timeline[1].t, sixYears);
+    EXPECT_EQ(r.timeline[1].point, 2);
+    ASSERT_EQ(r.beyondCutOff.size(), 1u);  // from the far fix to the last second before the next
+    EXPECT_EQ(r.beyondCutOff[0].from, 5);
+    EXPECT_EQ(r.beyondCutOff[0].to, sixYears - 1);
+
+    const auto c = replay("geoCentrum", R"([{"t":0,"report":[{"nazwaPunktu":"STW-C01"}]},{"t":1e300,"report":0}])");
+    EXPECT_EQ(c.duration, 1e300);
+    ASSERT_EQ(c.beyondCutOff.size(), 1u);
+    EXPECT_EQ(c.beyondCutOff[0].to, 1e300);
+}
+
 TEST(WalkReport, TracksInEveryFormat) {
     std::string error;
     // A sentence with a wrong checksum and a void fix are left out; the day wraps at midnight.

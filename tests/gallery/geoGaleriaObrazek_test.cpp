@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "gallery_app.hpp"
 
@@ -171,11 +172,14 @@ TEST(GeoGaleriaObrazek, BuiltAfreshAtEveryVisit) {
     app.openGrid("geoCentrum");
     app.tapName("galeria.frame.3");
     app.wait(1000);
+    // Nothing of the view outlives it: the screen's state, which stays, lets go of its header.
+    std::weak_ptr<sw::DisplayObject> header = app.named("obrazek.header")->weak_from_this();
     app.drag(600, 700, 300, 700, 100);
     app.wait(400);
     ASSERT_EQ(shownPhoto(app), 4);
     app.back();
     app.wait(1000);
+    EXPECT_TRUE(header.expired());
     app.tapName("galeria.frame.2");
     app.wait(1000);
     EXPECT_EQ(shownPhoto(app), 2);

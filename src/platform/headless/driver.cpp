@@ -508,7 +508,9 @@ std::pair<std::string, std::string> parseSelector(const std::string& selector) {
 }  // namespace
 
 std::vector<DisplayObject*> Driver::findAll(const std::string& selector) const {
-    auto [kind, value] = parseSelector(selector);
+    // Plain names rather than a structured binding, which clang 14 (the fuzz build) cannot capture.
+    const auto selected = parseSelector(selector);
+    const std::string &kind = selected.first, &value = selected.second;
     std::vector<DisplayObject*> out;
     visitFrontToBack(impl_->headless->stage().root(), [&](DisplayObject& object) {
         if (matches(object, kind, value) && object.isHitTestable()) out.push_back(&object);
@@ -518,7 +520,9 @@ std::vector<DisplayObject*> Driver::findAll(const std::string& selector) const {
 }
 
 DisplayObject* Driver::find(const std::string& selector) const {
-    auto [kind, value] = parseSelector(selector);
+    // Plain names rather than a structured binding, which clang 14 (the fuzz build) cannot capture.
+    const auto selected = parseSelector(selector);
+    const std::string &kind = selected.first, &value = selected.second;
     DisplayObject* found = nullptr;
     visitFrontToBack(impl_->headless->stage().root(), [&](DisplayObject& object) {
         if (matches(object, kind, value) && object.isHitTestable()) found = &object;
