@@ -565,7 +565,7 @@ struct QtGraphics::Impl {
         for (std::size_t i = 0; i < toStart.size(); ++i) run(toStart[i], i + 1 < toStart.size());
         for (auto& [image, job] : waits) {
             std::unique_lock lock(job->mutex);
-            job->finished.wait(lock, [&] { return job->done; });
+            job->finished.wait(lock, [j = job.get()] { return j->done; });  // clang 14 cannot capture a binding
             if (job->image.isNull()) continue;
             chosen[image] = job->image;
             const QImage picture = job->image;
