@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth libxtst6 x11-utils
   python3-pil python3-numpy
   locales
+  emscripten node-acorn chromium
 )
 
 missing=()
