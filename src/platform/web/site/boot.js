@@ -46,39 +46,40 @@
     const width = (s) => measureCtx.measureText(s).width;
     const lineHeight = Math.ceil((ASCENT + DESCENT) * px - 1e-9);
     const wrap = wrapWidth > 0 ? wrapWidth / k : 0;
+    // Lines as {text, soft}: soft when the line ends at a wrap, whose trailing spaces hang
+    // past the width and do not count (the desktop counts them at the end of a paragraph).
     const lines = [];
     for (const paragraph of text.split('\n')) {
       if (!wrap) {
-        lines.push(paragraph);
+        lines.push({ text: paragraph, soft: false });
         continue;
       }
       // Break opportunities: after a run of spaces, after a hyphen before a letter.
       const pieces = paragraph.match(/[^\s-]*-(?=\p{L})|[^\s]*\s+|[^\s]+/gu) || [''];
       let line = '';
-      for (let piece of pieces) {
+      for (const piece of pieces) {
         const candidate = line + piece;
-        if (width(candidate.trimEnd()) <= wrap + 1e-6 || line === '') {
-          if (line === '' && width(piece.trimEnd()) > wrap + 1e-6) {
-            // A word wider than the line: broken at the last character that fits.
-            let rest = piece;
-            while (width(rest.trimEnd()) > wrap + 1e-6) {
-              let n = 1;
-              while (n < rest.length && width(rest.slice(0, n + 1)) <= wrap + 1e-6) ++n;
-              lines.push(rest.slice(0, n));
-              rest = rest.slice(n);
-            }
-            line = rest;
-          } else {
-            line = candidate;
+        if (line !== '' && width(candidate.trimEnd()) > wrap + 1e-6) {
+          lines.push({ text: line, soft: true });
+          line = '';
+        }
+        if (line === '' && width(piece.trimEnd()) > wrap + 1e-6) {
+          // A word wider than the line: broken after the last character that fits.
+          let rest = piece;
+          while (width(rest.trimEnd()) > wrap + 1e-6) {
+            let n = 1;
+            while (n < rest.length && width(rest.slice(0, n + 1)) <= wrap + 1e-6) ++n;
+            lines.push({ text: rest.slice(0, n), soft: true });
+            rest = rest.slice(n);
           }
+          line = rest;
         } else {
-          lines.push(line);
-          line = piece;
+          line += piece;
         }
       }
-      lines.push(line);
+      lines.push({ text: line, soft: false });
     }
-    const natural = lines.map((l) => width(l.replace(/\s+$/u, '')));
+    const natural = lines.map((l) => width(l.soft ? l.text.replace(/\s+$/u, '') : l.text));
     const widest = natural.reduce((a, b) => Math.max(a, b), 0);
     const boxWidth = wrap ? wrap : widest;
     const boxed = wrap && boxHeight > 0;
@@ -91,7 +92,7 @@
     for (let i = 0; i < visible; ++i) {
       const free = boxWidth - natural[i];
       const dx = align === 1 ? free / 2 : align === 2 ? free : 0;
-      placed.push({ text: lines[i], x: dx, y: i * lineHeight });
+      placed.push({ text: lines[i].text, x: dx, y: i * lineHeight });
     }
     laid = {
       fontCss, k, lineHeight, ascent: ASCENT * px, lines: placed,
@@ -667,6 +668,12 @@
     get firstFrameAt() { return api.firstFrameAt; },
     get pendingWrites() { return api.pendingWrites; },
     get opened() { return api.opened.slice(); },
+    // Pictures by state: {loading, ready, failed}.
+    get pictures() {
+      const n = { loading: 0, ready: 0, failed: 0 };
+      for (const e of images.values()) n[e.state]++;
+      return n;
+    },
     dump() {
       const p = window.Module._sw_web_dump();
       const text = window.Module.UTF8ToString(p);
