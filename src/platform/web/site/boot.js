@@ -658,8 +658,13 @@
       document.body.appendChild(s);
     });
   }
+  // Each animation frame's work (the loop advanced, the canvas painted), in ms, recorded
+  // while a benchmark asks for it.
+  let frameTimes = null;
   function frame(t) {
+    const begin = performance.now();
     window.Module._sw_web_frame(t);
+    if (frameTimes) frameTimes.push(performance.now() - begin);
     requestAnimationFrame(frame);
   }
 
@@ -673,6 +678,12 @@
       const n = { loading: 0, ready: 0, failed: 0 };
       for (const e of images.values()) n[e.state]++;
       return n;
+    },
+    recordFrames() { frameTimes = []; },
+    takeFrames() {
+      const out = frameTimes || [];
+      frameTimes = null;
+      return out;
     },
     dump() {
       const p = window.Module._sw_web_dump();
@@ -693,8 +704,11 @@
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.log('Service worker: ' + e));
   }
-  history.replaceState({ stenwald: 'base' }, '');
-  history.pushState({ stenwald: 'app' }, '');
+  // A reload keeps the entry it was on: the page's own entry is made once per visit.
+  if (!history.state || history.state.stenwald !== 'app') {
+    history.replaceState({ stenwald: 'base' }, '');
+    history.pushState({ stenwald: 'app' }, '');
+  }
 
   const appLoaded = new Promise((resolve) => {
     window.Module = {
