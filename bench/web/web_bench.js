@@ -25,11 +25,12 @@ const RUNS = Math.max(1, parseInt(args.runs, 10));
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   '.jpg': 'image/jpeg', '.ttf': 'font/ttf' };
-function serve(root) {
+function serve(folder) {
+  const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(path.resolve(root))) { res.writeHead(403); return res.end(); }
+    if (!file.startsWith(root + path.sep)) { res.writeHead(403); return res.end(); }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); return res.end(); }
@@ -48,10 +49,11 @@ function report(what, value, budget, unit) {
 }
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// [first painted frame, first frame with every picture drawn], ms from navigation start.
 async function firstFrame(page, url) {
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.stenwald && window.stenwald.firstFrameAt !== null, { timeout: 30000 });
-  return page.evaluate(() => window.stenwald.firstFrameAt);
+  await page.waitForFunction(() => window.stenwald && window.stenwald.firstCompleteFrameAt !== null, { timeout: 30000 });
+  return page.evaluate(() => [window.stenwald.firstFrameAt, window.stenwald.firstCompleteFrameAt]);
 }
 
 async function cachedAll(page) {
@@ -93,10 +95,11 @@ async function main() {
     cached.push(await firstFrame(again, origin));
     await context.close();
   }
-  report(`first painted frame, first visit (median of ${RUNS})`, median(first), 1500, 'ms');
-  report(`first painted frame, first visit (slowest of ${RUNS})`, Math.max(...first), 1500, 'ms');
-  report(`first painted frame, from the cache (median of ${RUNS})`, median(cached), 500, 'ms');
-  report(`first painted frame, from the cache (slowest of ${RUNS})`, Math.max(...cached), 500, 'ms');
+  for (const [label, runs, budget] of [['first visit', first, 1500], ['from the cache', cached, 500]]) {
+    report(`first painted frame, ${label} (median of ${RUNS})`, median(runs.map((r) => r[0])), budget, 'ms');
+    report(`first painted frame, ${label} (slowest of ${RUNS})`, Math.max(...runs.map((r) => r[0])), budget, 'ms');
+    report(`first frame with every picture, ${label} (slowest of ${RUNS})`, Math.max(...runs.map((r) => r[1])), budget, 'ms');
+  }
 
   // Transitions: menu -> each site -> back, frames recorded from the tap to the end.
   const page = await browser.newPage();
@@ -127,9 +130,15 @@ async function main() {
       frames.push(...(await page.evaluate(() => window.stenwald.takeFrames())));
     }
   }
-  const sorted = [...frames].sort((a, b) => a - b);
-  report(`transition frames (${frames.length}), 95th percentile`, sorted[Math.floor(sorted.length * 0.95)], 16.7, 'ms');
-  report('transition frames, slowest', sorted[sorted.length - 1], 16.7, 'ms');
+  const work = frames.map((f) => f[0]).sort((a, b) => a - b);
+  report(`transition frames (${work.length}), 95th percentile of the work`, work[Math.floor(work.length * 0.95)], 16.7, 'ms');
+  report('transition frames, the slowest work', work[work.length - 1], 16.7, 'ms');
+  // What a visitor sees: the spacing of animation frames, which includes the browser's own
+  // rasterising (software here) and each screen's first decode of its pictures; a spacing
+  // under 25 ms (1.5 frames) is a frame on time (a steady 60 Hz is 16.7 ms apart).
+  const gaps = frames.map((f) => f[1]).filter((g) => g > 0).sort((a, b) => a - b);
+  report('animation frame spacing during transitions, median', median(gaps), 25, 'ms');
+  report('animation frame spacing during transitions, 95th percentile', gaps[Math.floor(gaps.length * 0.95)], 25, 'ms');
 
   await browser.close();
   server.close();

@@ -35,11 +35,12 @@ const TURMINA_POINT7 = { latitude: 52.2933, longitude: 19.8052 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   '.jpg': 'image/jpeg', '.ttf': 'font/ttf' };
-function serve(root) {
+function serve(folder) {
+  const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(path.resolve(root))) { res.writeHead(403); return res.end(); }
+    if (!file.startsWith(root + path.sep)) { res.writeHead(403); return res.end(); }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     fs.readFile(file, (err, data) => {
       if (err) { res.writeHead(404); return res.end(); }

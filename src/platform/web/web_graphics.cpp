@@ -104,7 +104,7 @@ bool WebGraphics::paint(const Stage& stage) {
     Painter painter;
     painter.device = Matrix{scale[0], 0, 0, scale[1], 0, 0};
     painter.paint(stage.root(), painter.device, 1);
-    swjs_frame_end();
+    swjs_frame_end(painter.complete ? 1 : 0);
     return painter.complete;
 }
 

@@ -30,7 +30,8 @@ void swjs_measure_text(const char* text, const char* font, double size, double w
 // Starts a frame: sizes the canvas to its box at the device's pixel ratio and fills it.
 // Returns the device pixels per content unit on each axis through out2.
 void swjs_frame_begin(double contentWidth, double contentHeight, double r, double g, double b, double* out2);
-void swjs_frame_end();
+// complete: every picture of the frame was drawn (none was still decoding).
+void swjs_frame_end(int complete);
 void swjs_save();
 void swjs_restore();
 void swjs_transform(double a, double b, double c, double d, double e, double f);

@@ -41,7 +41,7 @@ var swjsLibrary = {
   swjs_frame_begin__deps: ['$SW'],
   swjs_frame_begin: function(w, h, r, g, b, out) { var s = SW().frameBegin(w, h, r, g, b); HEAPF64[out >> 3] = s[0]; HEAPF64[(out >> 3) + 1] = s[1]; },
   swjs_frame_end__deps: ['$SW'],
-  swjs_frame_end: function() { SW().frameEnd(); },
+  swjs_frame_end: function(complete) { SW().frameEnd(complete); },
   swjs_save__deps: ['$SW'],
   swjs_save: function() { SW().ctx.save(); },
   swjs_restore__deps: ['$SW'],

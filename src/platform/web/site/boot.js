@@ -105,6 +105,7 @@
   // --- pictures: decoded by the browser; the least recently drawn dropped past a budget
   const images = new Map();  // key -> {state, bitmap, bytes}
   let imageBytes = 0;
+  let picturesDrawn = 0;  // in the frame being painted
   let dirty = true;
   function imageKey(folder, path) {
     return folder === 1 ? `d:${path}:${docVersions.get(path) || 0}` : `r:${path}`;
@@ -233,7 +234,8 @@
     files: new Set(),
     texts: {},
     opened: [],        // addresses handed to the browser (mailto:, the feed dialog)
-    firstFrameAt: null,
+    firstFrameAt: null,          // ms from navigation start to the first painted frame
+    firstCompleteFrameAt: null,  // ... to the first frame that drew pictures and lacked none
     ready: false,
     now: () => performance.now(),
     localTime() {
@@ -279,11 +281,14 @@
       ctx.imageSmoothingQuality = 'high';
       return [pw / w, ph / h];
     },
-    frameEnd() {
+    frameEnd(complete) {
+      const now = performance.now();
       if (api.firstFrameAt === null) {
-        api.firstFrameAt = performance.now();
+        api.firstFrameAt = now;
         document.documentElement.dataset.painted = '1';
       }
+      if (complete && picturesDrawn > 0 && api.firstCompleteFrameAt === null) api.firstCompleteFrameAt = now;
+      picturesDrawn = 0;
     },
     fillRect(w, h, r, g, b, a, radius) {
       ctx.fillStyle = rgba(r, g, b, a);
@@ -316,6 +321,7 @@
       images.delete(key);  // most recently drawn last
       images.set(key, entry);
       ctx.drawImage(entry.bitmap, 0, 0, w, h);
+      ++picturesDrawn;
       return true;
     },
     drawText(text, font, size, wrap, box, align, colours, embossed) {
@@ -660,17 +666,21 @@
   }
   // Each animation frame's work (the loop advanced, the canvas painted), in ms, recorded
   // while a benchmark asks for it.
+  // Each entry: [work ms, ms since the previous animation frame].
   let frameTimes = null;
+  let lastFrame = null;
   function frame(t) {
     const begin = performance.now();
     window.Module._sw_web_frame(t);
-    if (frameTimes) frameTimes.push(performance.now() - begin);
+    if (frameTimes) frameTimes.push([performance.now() - begin, lastFrame === null ? 0 : t - lastFrame]);
+    lastFrame = t;
     requestAnimationFrame(frame);
   }
 
   window.stenwald = {
     get ready() { return api.ready; },
     get firstFrameAt() { return api.firstFrameAt; },
+    get firstCompleteFrameAt() { return api.firstCompleteFrameAt; },
     get pendingWrites() { return api.pendingWrites; },
     get opened() { return api.opened.slice(); },
     // Pictures by state: {loading, ready, failed}.
