@@ -191,6 +191,11 @@ async function main() {
     'tap name:zwiedz.checkbox', 'wait 3000', 'dump @DIR@/explore.json',
     'rotate', 'wait 3000', 'dump @DIR@/explore_landscape.json', 'rotate', 'wait 3000',
     'tap name:zwiedz.checkbox', 'back', 'wait 3000', 'back', 'wait 3000',
+    'tap name:menu.headerButton', 'wait 3000', 'tap name:menu.row.6', 'wait 3000', 'dump @DIR@/page.json',
+    'back', 'wait 3000', 'tap name:menu.row.1', 'wait 3000',
+    'tap name:tile.geoCentrum', 'wait 3000', 'tap name:obiekt.tile.zwiedzaj', 'wait 3000',
+    'tap name:zwiedz.checkbox', 'wait 1000', 'dump @DIR@/centre_alert.json', 'alert 1', 'wait 1000',
+    'dump @DIR@/centre_after_alert.json', 'back', 'wait 3000', 'back', 'wait 3000',
     'tap name:menu.headerButton', 'wait 3000', 'tap name:menu.row.5', 'wait 3000', 'dump @DIR@/settings.json',
     'tap name:settings.radio.en', 'tap name:settings.save', 'wait 3000', 'dump @DIR@/saved.json',
   ]);
@@ -240,6 +245,74 @@ async function main() {
   await page.goBack();
   d = await settle(page, 'menu');
   console.log('ok - Escape and the browser\'s Back are the back key');
+
+  // The page viewer: the shipped page in an <iframe> over the canvas.
+  await tap(page, 'menu.headerButton');
+  await new Promise((r) => setTimeout(r, 1500));
+  await tap(page, 'menu.row.6');
+  d = await settle(page, 'geoPrzegladarkaWWW');
+  assert.strictEqual(d.webViews, 1);
+  await page.waitForFunction(() => {
+    const frame = document.querySelector('iframe.page');
+    return frame && frame.contentDocument && frame.contentDocument.body && frame.contentDocument.body.innerText.length > 20;
+  });
+  await shot(page, 'page_viewer');
+  expectSame('geoPrzegladarkaWWW (O aplikacji)', d, headless.page);
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+  assert.strictEqual(await page.$('iframe.page'), null, 'the page left with its screen');
+  await tap(page, 'menu.row.1');  // the menu panel is still open: its first row closes it
+  await new Promise((r) => setTimeout(r, 1500));
+  await settle(page, 'menu');
+
+  // The centre's explore mode: browsers have no Bluetooth bridge, so the in-page alert says
+  // so; while it is open nothing reaches the screen.
+  await tap(page, 'tile.geoCentrum');
+  await settle(page, 'geoObiekt');
+  await tap(page, 'obiekt.tile.zwiedzaj');
+  await settle(page, 'geoZwiedz');
+  await tap(page, 'zwiedz.checkbox');
+  await page.waitForSelector('.alert-back');
+  d = await dump(page);
+  assert.deepStrictEqual(d.alerts, headless.centre_alert.alerts, 'the alert of the centre without a bridge');
+  const shown = await page.$eval('.alert', (el) => el.innerText);
+  assert(shown.includes(d.alerts[0].message), `the alert box shows its message (${shown})`);
+  await shot(page, 'centre_alert');
+  await page.mouse.click(225, 60);  // the header's back area, under the alert's backdrop
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 800));
+  assert.strictEqual((await dump(page)).screen, 'geoZwiedz', 'a click or Escape behind the alert reached the screen');
+  await page.click('.alert-buttons button');
+  d = await settle(page, 'geoZwiedz');
+  assert.deepStrictEqual(d.alerts, []);
+  expectSame('geoZwiedz of the centre after the alert', d, headless.centre_after_alert);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoObiekt');
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+
+  // A visitor who refuses the position: the error update's alert, as on the other backends.
+  {
+    const refused = headlessDumps(['platform Linux', 'online no', 'start', 'wait 3000', 'tap name:tile.geoTurmina',
+      'wait 3000', 'tap name:obiekt.tile.zwiedzaj', 'wait 3000', 'location-error', 'wait 500', 'dump @DIR@/refused.json']);
+    const other = await browser.createBrowserContext();
+    await other.overridePermissions(origin, []);
+    const p = await other.newPage();
+    await p.setViewport({ ...PORTRAIT, deviceScaleFactor: 1 });
+    p.on('pageerror', (e) => errors.push(e.message));
+    await p.goto(origin + '/', { waitUntil: 'load' });
+    await p.waitForFunction(() => window.stenwald && window.stenwald.ready);
+    await settle(p, 'menu');
+    await tap(p, 'tile.geoTurmina');
+    await settle(p, 'geoObiekt');
+    await tap(p, 'obiekt.tile.zwiedzaj');
+    await p.waitForFunction(() => window.stenwald.dump().alerts.length > 0);
+    const alerts = (await dump(p)).alerts;
+    assert.deepStrictEqual(alerts, refused.refused.alerts, 'the alert when the position is refused');
+    await shot(p, 'location_refused');
+    await other.close();
+    console.log('ok - a refused position gives the location error\'s alert');
+  }
 
   // Settings: English, saved, still English after a reload.
   await tap(page, 'menu.headerButton');
