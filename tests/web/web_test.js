@@ -7,9 +7,10 @@
 //
 //   node web_test.js --site DIR --stenwald BINARY --shots DIR
 //
-// Nothing leaves the machine: the site is served on 127.0.0.1 by this script, Chromium runs
-// with its background networking off, and the weather and the connectivity probe find no
-// network (the headless runs are told "online no" to match).
+// Nothing leaves the machine: the site is served on 127.0.0.1 by this script, which also
+// stands for the weather service and the connectivity probe's host (its config.json points
+// there; the headless runs get the same settings and replies), and Chromium runs with its
+// background networking off.
 'use strict';
 
 const assert = require('assert');
@@ -35,10 +36,31 @@ const TURMINA_POINT7 = { latitude: 52.2933, longitude: 19.8052 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
   '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
   '.jpg': 'image/jpeg', '.ttf': 'font/ttf' };
+// A weather reply of a minute ago (the app trusts a cached reply for a while only).
+function weatherReply() {
+  return JSON.stringify({ dt: Math.floor(Date.now() / 1000) - 60, weather: [{ description: 'zachmurzenie duże', icon: '10d' }],
+    main: { temp: 21.6 } });
+}
 function serve(folder) {
   const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    if (url.pathname === '/data/2.5/weather') {
+      res.writeHead(200, { 'Content-Type': 'application/json' });
+      return res.end(weatherReply());
+    }
+    if (url.pathname === '/img/w/10d.png') {
+      res.writeHead(200, { 'Content-Type': 'image/png' });
+      return res.end(fs.readFileSync(path.join(root, 'assets', '10d.png')));
+    }
+    if (url.pathname === '/assets/config.json') {
+      const config = JSON.parse(fs.readFileSync(path.join(root, 'assets', 'config.json'), 'utf8'));
+      const here = `http://127.0.0.1:${server.address().port}`;
+      Object.assign(config.weather, { apiBase: here, iconBase: here });
+      Object.assign(config.connectivity, { host: '127.0.0.1', port: server.address().port, timeoutSeconds: 3 });
+      res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' });
+      return res.end(JSON.stringify(config));
+    }
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (!file.startsWith(root + path.sep)) { res.writeHead(403); return res.end(); }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
@@ -120,6 +142,14 @@ async function shot(page, name) {
 }
 
 // --- the headless backend's dumps of the same scenes
+// The same service settings and replies as the page has (see serve()).
+function prelude(origin) {
+  const port = new URL(origin).port;
+  return ['platform Linux', `config weather.apiBase ${origin}`, `config weather.iconBase ${origin}`,
+    'config connectivity.host 127.0.0.1', `config connectivity.port ${port}`, 'online yes',
+    `http ${origin}/data/2.5/weather 200 ${weatherReply()}`,
+    `http ${origin}/img/w/10d.png 200 @${path.resolve(args.site, 'assets', '10d.png')}`];
+}
 function headlessDumps(lines) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-web-'));
   const script = lines.map((l) => l.replace(/@DIR@/g, dir)).join('\n') + '\n';
@@ -184,7 +214,7 @@ async function main() {
   await page.setGeolocation(TURMINA_POINT7);
 
   const headless = headlessDumps([
-    'platform Linux', 'online no', 'start', 'wait 3000', 'dump @DIR@/menu.json',
+    ...prelude(origin), 'start', 'wait 3000', 'dump @DIR@/menu.json',
     'tap name:tile.geoTurmina', 'wait 3000', 'dump @DIR@/obiekt.json',
     'tap name:obiekt.tile.zwiedzaj', 'wait 3000', 'dump @DIR@/zwiedz.json',
     `location ${TURMINA_POINT7.latitude} ${TURMINA_POINT7.longitude}`,
@@ -204,7 +234,8 @@ async function main() {
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
   let d = await settle(page, 'menu');
   await shot(page, 'menu');
-  expectSame('menu', d, headless.menu);
+  assert.strictEqual(findNode(d.tree, 'weather.temperature').text, '22°C', 'the weather from the loopback service');
+  expectSame('menu with the weather', d, headless.menu);
 
   await tap(page, 'tile.geoTurmina');
   d = await settle(page, 'geoObiekt');
@@ -293,7 +324,7 @@ async function main() {
 
   // A visitor who refuses the position: the error update's alert, as on the other backends.
   {
-    const refused = headlessDumps(['platform Linux', 'online no', 'start', 'wait 3000', 'tap name:tile.geoTurmina',
+    const refused = headlessDumps([...prelude(origin), 'start', 'wait 3000', 'tap name:tile.geoTurmina',
       'wait 3000', 'tap name:obiekt.tile.zwiedzaj', 'wait 3000', 'location-error', 'wait 500', 'dump @DIR@/refused.json']);
     const other = await browser.createBrowserContext();
     await other.overridePermissions(origin, []);
@@ -351,13 +382,16 @@ async function main() {
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
   d = await settle(page, 'menu');
   assert.strictEqual(d.language, 'en');
+  await shot(page, 'offline_menu');
+  // The weather cache is a document: it came back from IndexedDB with the page.
+  assert.strictEqual(findNode(d.tree, 'weather.temperature').text, '22°C', 'the cached weather offline');
   await tap(page, 'tile.geoOrdawice');
   d = await settle(page, 'geoObiekt');
   const pictures = await page.evaluate(() => window.stenwald.pictures);
   assert.strictEqual(pictures.failed, 0, 'pictures that failed offline');
   assert(pictures.ready > 5, 'pictures drawn offline');
   await shot(page, 'offline_ordawice');
-  console.log('ok - a reload offline shows the app and its pictures');
+  console.log('ok - a reload offline shows the app, its pictures and the cached weather');
 
   assert.deepStrictEqual(errors, [], 'errors on the page');
   await browser.close();

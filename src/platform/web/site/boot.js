@@ -558,7 +558,8 @@
       if (a) a.abort();
     },
     // Browsers open no TCP connections: the probe is navigator.onLine, then a request to
-    // the host over HTTPS that counts when any answer comes back in time.
+    // the host with the page's own scheme (an https page may ask nothing over http) that
+    // counts when any answer comes back in time; ports 80 and 443 stand for the scheme's own.
     probe(id, host, port, timeout) {
       const answer = (ok) => call('sw_web_probe_result', ['number', 'number'], [id, ok ? 1 : 0]);
       if (!navigator.onLine) {
@@ -567,7 +568,8 @@
       }
       const abort = new AbortController();
       const timer = setTimeout(() => abort.abort(), Math.max(1, timeout));
-      const target = port === 80 || port === 443 ? `https://${host}/` : `https://${host}:${port}/`;
+      const scheme = location.protocol === 'http:' ? 'http' : 'https';
+      const target = port === 80 || port === 443 ? `${scheme}://${host}/` : `${scheme}://${host}:${port}/`;
       fetch(target, { method: 'HEAD', mode: 'no-cors', cache: 'no-store', signal: abort.signal })
         .then(() => { clearTimeout(timer); answer(true); }, () => { clearTimeout(timer); answer(false); });
     },
