@@ -47,3 +47,15 @@ if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
     exit 1
   fi
 fi
+
+# The web tests drive Chromium with puppeteer-core from the npm registry (the version pinned
+# in tests/web/package-lock.json; no browser download), installed once into tests/web.
+if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  if command -v npm >/dev/null; then
+    echo "Installing puppeteer-core for the web tests (tests/web/node_modules)"
+    npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+  else
+    echo "npm is missing: the web tests need Node.js 18 or later with npm"
+    exit 1
+  fi
+fi

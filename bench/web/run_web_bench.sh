@@ -5,5 +5,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tools/web --out build/web/bench-site >/dev/null
-[ -d tests/web/node_modules/puppeteer-core ] || npm ci --prefix tests/web --no-audit --no-fund >/dev/null
 exec node bench/web/web_bench.js --site build/web/bench-site "$@"

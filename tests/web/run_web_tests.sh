@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web tests (ctest label "web"): builds the browser target (build/web), writes its site
-# into WORK/site, installs puppeteer-core from npm when missing (tests/web/node_modules; no
-# browser download: the tests use Debian's Chromium) and drives the site in headless
-# Chromium, comparing each scene with the headless backend's (STENWALD --script).
+# into WORK/site and drives it in Debian's headless Chromium with puppeteer-core (installed
+# into tests/web/node_modules by tools/deps.sh), comparing each scene with the headless
+# backend's (STENWALD --script).
 #
 #   run_web_tests.sh STENWALD WORK
 set -euo pipefail
@@ -21,8 +21,8 @@ cmake --build build/web --target stenwald_web_app >/dev/null
 rm -rf "$work/site" "$work/shots"
 /usr/bin/python3 tools/website/make_site.py --build build/web --out "$work/site"
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-  npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+  echo "run_web_tests.sh: puppeteer-core is missing in tests/web/node_modules (tools/deps.sh installs it)" >&2
+  exit 1
 fi
-# ESM/CJS resolution from the test's own folder.
 cd tests/web
 exec node web_test.js --site "$work/site" --stenwald "$stenwald" --shots "$work/shots"
