@@ -1,6 +1,6 @@
 // The browser side of web_js.hpp: each function hands its arguments, converted from wasm
-// memory, to the page's StenwaldWeb object (site/boot.js). Generated shape, kept by hand:
-// one line per function of web_js.hpp.
+// memory, to the page's StenwaldWeb object (site/boot.js); one entry per function of
+// web_js.hpp.
 function SW() { return window.StenwaldWeb; }
 // A JavaScript string copied into wasm memory with malloc (the C side frees it).
 function swjsString(text) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/addresses.hpp"
 #include "platform/web/web_js.hpp"
 
 namespace sw {
@@ -16,80 +17,7 @@ std::string takeString(char* text) {
     return out;
 }
 
-// Every byte but the unreserved ones (RFC 3986: letters, digits, "-", ".", "_", "~") as %XX.
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>& items) {
-    std::string out;
-    for (const auto& [name, value] : items) {
-        if (!out.empty()) out += '&';
-        out += percentEncode(name) + '=' + percentEncode(value);
-    }
-    return out;
-}
-
-std::string crlf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string encodeAddress(const std::string& address) {
-    const auto at = address.rfind('@');
-    if (at == std::string::npos) return percentEncode(address);
-    return percentEncode(address.substr(0, at)) + "@" + percentEncode(address.substr(at + 1));
-}
-
 }  // namespace
-
-std::string webMailtoUrl(const MailMessage& message) {
-    std::string recipients;
-    for (std::size_t i = 0; i < message.to.size(); ++i) {
-        if (i) recipients += ',';
-        recipients += encodeAddress(message.to[i]);
-    }
-    return "mailto:" + recipients + "?" +
-           encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}});
-}
-
-std::string webFeedDialogUrl(const std::string& appId, const std::vector<std::pair<std::string, std::string>>& params) {
-    std::vector<std::pair<std::string, std::string>> items = {{"app_id", appId}};
-    std::string link;
-    for (const auto& [key, value] : params) {
-        if (key == "app_id" || key == "redirect_uri") continue;
-        items.emplace_back(key, value);
-        if (key == "link") link = value;
-    }
-    if (!link.empty()) items.emplace_back("redirect_uri", link);
-    return "https://www.facebook.com/dialog/feed?" + encodedQuery(items);
-}
 
 // --- clock, system, console
 
@@ -259,7 +187,7 @@ int WebWebView::liveCount() const {
 
 // --- mail, Facebook
 
-bool WebMail::compose(const MailMessage& message) { return swjs_open_url(webMailtoUrl(message).c_str(), 0) != 0; }
+bool WebMail::compose(const MailMessage& message) { return swjs_open_url(mailtoAddress(message).c_str(), 0) != 0; }
 
 void WebFacebook::login(const std::string& appId, const std::vector<std::string>& permissions,
                         std::function<void(const FacebookEvent&)> listener) {
@@ -285,7 +213,7 @@ void WebFacebook::showDialog(const std::string& action, const std::vector<std::p
         event.phase = "failed";
         event.isError = true;
         event.response = "Unsupported dialog: " + action;
-    } else if (swjs_open_url(webFeedDialogUrl(appId_, params).c_str(), 1)) {
+    } else if (swjs_open_url(feedDialogAddress(appId_, params).c_str(), 1)) {
         event.phase = "completed";
     } else {
         event.phase = "failed";

@@ -148,11 +148,4 @@ private:
     int nextId_ = 1;
 };
 
-// The mailto: address of a message, encoded as the desktop encodes it (RFC 6068: the
-// recipients' parts, the subject and the body percent-encoded, line breaks as CRLF), so that
-// typed text can never add a header or a recipient.
-std::string webMailtoUrl(const MailMessage& message);
-// The Facebook feed dialog's address (app_id, the parameters, redirect_uri = the link).
-std::string webFeedDialogUrl(const std::string& appId, const std::vector<std::pair<std::string, std::string>>& params);
-
 }  // namespace sw
