@@ -1,6 +1,7 @@
 #include "platform/numbers.hpp"
 
 #include <cctype>
+#include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -55,6 +56,15 @@ std::optional<double> parseDecimal(std::string_view text) {
     // range, and both count as no number here.
     if (in.fail()) return std::nullopt;
     return value;
+}
+
+std::string formatFixed(double value, int decimals) {
+    // A stream in the classic locale: std::to_chars for doubles is missing from some standard
+    // libraries, and printf follows the process's locale (a decimal comma under pl_PL).
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
 }
 
 }  // namespace sw

@@ -44,4 +44,20 @@ TEST(ParseDecimal, IgnoresTheGlobalLocale) {
     EXPECT_FALSE(comma);
 }
 
+TEST(FormatFixed, APointAndRoundedDecimalsUnderAnyLocale) {
+    std::locale previous;
+    try {
+        previous = std::locale::global(std::locale("pl_PL.UTF-8"));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "pl_PL.UTF-8 is not generated (tools/deps.sh generates it)";
+    }
+    const std::string a = sw::formatFixed(52.3150449, 5), b = sw::formatFixed(-19.7257305, 6),
+                      c = sw::formatFixed(0.5, 0), d = sw::formatFixed(1234567.0, 2);
+    std::locale::global(previous);
+    EXPECT_EQ(a, "52.31504");
+    EXPECT_EQ(b, "-19.725731");  // the double is a little beyond ...305: rounded away from zero
+    EXPECT_EQ(c, "0");           // halfway: to even, as printf does
+    EXPECT_EQ(d, "1234567.00");  // no grouping
+}
+
 }  // namespace

@@ -137,6 +137,29 @@ async function tap(page, name) {
   await page.mouse.up();
 }
 
+// One finger from one point to another (content units) over about `ms`, a move every 10 ms,
+// as the script driver's drag does.
+async function drag(page, x1, y1, x2, y2, ms) {
+  const d = await dump(page);
+  const view = page.viewport();
+  const sx = view.width / d.content.width, sy = view.height / d.content.height;
+  const steps = Math.max(1, Math.round(ms / 10));
+  await page.mouse.move(x1 * sx, y1 * sy);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; ++i) {
+    await new Promise((res) => setTimeout(res, 10));
+    await page.mouse.move((x1 + (x2 - x1) * i / steps) * sx, (y1 + (y2 - y1) * i / steps) * sy);
+  }
+  await page.mouse.up();
+}
+
+// Opens the menu's panel and taps its row N.
+async function menuRow(page, n) {
+  await tap(page, 'menu.headerButton');
+  await new Promise((r) => setTimeout(r, 1500));
+  await tap(page, `menu.row.${n}`);
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(args.shots, name + '.png') });
 }
@@ -164,16 +187,25 @@ function headlessDumps(lines) {
   return out;
 }
 
+function hasText(node) { return /^(text|embossedText)$/.test(node.type) || (node.children || []).some(hasText); }
+
 // Differences between two dumps' trees: the same types, names and texts, numbers within 1.
-function differences(web, headless) {
+// The objects named in `ignore` (a random text's box, say) are compared by type and name only,
+// their children not at all.
+function differences(web, headless, ignore = []) {
   const found = [];
   const near = (a, b) => Math.abs(a - b) <= 1;
   const walk = (a, b, where) => {
     const label = `${where}/${a.name || a.type}`;
     if (a.type !== b.type || a.name !== b.name) return found.push(`${label}: ${a.type} "${a.name}" vs ${b.type} "${b.name}"`);
+    if (ignore.includes(a.name)) return;
     if ((a.text || '') !== (b.text || '')) found.push(`${label}: text "${a.text}" vs "${b.text}"`);
     if (!near(a.x, b.x) || !near(a.y, b.y)) found.push(`${label}: at ${a.x},${a.y} vs ${b.x},${b.y}`);
-    if (a.bounds.some((v, i) => !near(v, b.bounds[i]))) found.push(`${label}: bounds ${a.bounds.map((v) => v.toFixed(1))} vs ${b.bounds.map((v) => v.toFixed(1))}`);
+    // Texts are measured by each backend's own fonts, alike within 1 % of a text's width: the
+    // left and right edges of a text, or of what holds texts, may differ by that much more.
+    const slack = hasText(a) ? 0.01 * Math.abs(b.bounds[2] - b.bounds[0]) : 0;
+    const edgeNear = (v, i) => Math.abs(v - b.bounds[i]) <= 1 + (i % 2 === 0 ? slack : 0);
+    if (!a.bounds.every(edgeNear)) found.push(`${label}: bounds ${a.bounds.map((v) => v.toFixed(1))} vs ${b.bounds.map((v) => v.toFixed(1))}`);
     if (a.visible !== b.visible || !near(a.alpha * 100, b.alpha * 100)) found.push(`${label}: visibility`);
     const ka = a.children || [], kb = b.children || [];
     if (ka.length !== kb.length) return found.push(`${label}: ${ka.length} vs ${kb.length} children`);
@@ -185,9 +217,9 @@ function differences(web, headless) {
   return found;
 }
 
-function expectSame(scene, web, headless) {
+function expectSame(scene, web, headless, ignore = []) {
   assert(headless, `no headless dump of ${scene}`);
-  const found = differences(web, headless);
+  const found = differences(web, headless, ignore);
   assert.deepStrictEqual(found, [], `${scene}: the web dump differs from the headless one`);
   console.log(`ok - ${scene}: the web dump matches the headless one`);
 }
@@ -226,6 +258,29 @@ async function main() {
     'tap name:tile.geoCentrum', 'wait 3000', 'tap name:obiekt.tile.zwiedzaj', 'wait 3000',
     'tap name:zwiedz.checkbox', 'wait 1000', 'dump @DIR@/centre_alert.json', 'alert 1', 'wait 1000',
     'dump @DIR@/centre_after_alert.json', 'back', 'wait 3000', 'back', 'wait 3000',
+    // Ordawice: the gallery, the photo viewer swiped, the learn-more page, the map, the
+    // picture screen and the panorama.
+    'tap name:tile.geoOrdawice', 'wait 3000', 'tap name:obiekt.tile.galeria', 'wait 3000', 'dump @DIR@/galeria.json',
+    'tap name:galeria.frame.2', 'wait 3000', 'dump @DIR@/obrazek.json',
+    'drag 600 700 200 700 200', 'wait 3000', 'dump @DIR@/obrazek_swiped.json', 'back', 'wait 3000', 'back', 'wait 3000',
+    'tap name:obiekt.tile.wiecej', 'wait 3000', 'dump @DIR@/wiecej.json', 'back', 'wait 3000',
+    'tap name:obiekt.tile.zwiedzaj', 'wait 3000', 'tap name:zwiedz.mapTile', 'wait 3000', 'dump @DIR@/map.json',
+    'back', 'wait 3000', 'tap name:zwiedz.picture.1', 'wait 3000', 'dump @DIR@/picture.json', 'back', 'wait 3000',
+    'tap name:zwiedz.right', 'wait 3000', 'tap name:zwiedz.picture.2', 'wait 3000', 'dump @DIR@/panorama.json',
+    'tap name:panorama.back', 'wait 3000', 'back', 'wait 3000', 'back', 'wait 3000',
+    // The reservations and the form with a typed hour.
+    'tap name:menu.headerButton', 'wait 3000', 'tap name:menu.row.4', 'wait 3000', 'dump @DIR@/rez.json',
+    'tap name:rez.tile.rezerwuj', 'wait 3000', 'dump @DIR@/wyslij.json',
+    'type name:wyslij.godzina 10:30', 'wait 1000', 'dump @DIR@/wyslij_typed.json',
+    'back', 'wait 3000', 'back', 'wait 3000', 'tap name:menu.row.1', 'wait 3000',
+    // The practical information: the hub, the sights and one sight, the geology, the distances;
+    // the botanical garden from the menu's panel.
+    'tap name:tile.geoPraktyczne', 'wait 3000', 'dump @DIR@/prakt.json',
+    'tap name:prakt.coZwiedzic', 'wait 3000', 'dump @DIR@/sights.json',
+    'tap name:coZwiedzic.row.2', 'wait 3000', 'dump @DIR@/sight.json', 'back', 'wait 3000', 'back', 'wait 3000',
+    'tap name:prakt.geologia', 'wait 3000', 'dump @DIR@/geologia.json', 'back', 'wait 3000', 'back', 'wait 3000',
+    'tap name:menu.headerButton', 'wait 3000', 'tap name:menu.row.3', 'wait 3000', 'dump @DIR@/ogrod.json',
+    'back', 'wait 3000', 'tap name:menu.row.1', 'wait 3000',
     'tap name:menu.headerButton', 'wait 3000', 'tap name:menu.row.5', 'wait 3000', 'dump @DIR@/settings.json',
     'tap name:settings.radio.en', 'tap name:settings.save', 'wait 3000', 'dump @DIR@/saved.json',
   ]);
@@ -322,6 +377,156 @@ async function main() {
   await page.keyboard.press('Escape');
   await settle(page, 'menu');
 
+  // Ordawice's gallery and photo viewer, swiped to the next photo; the learn-more page; the
+  // map with the visitor's pin; the picture screen and the panorama of the tour.
+  await tap(page, 'tile.geoOrdawice');
+  await settle(page, 'geoObiekt');
+  await tap(page, 'obiekt.tile.galeria');
+  d = await settle(page, 'geoGaleria');
+  await shot(page, 'galeria');
+  expectSame('geoGaleria (Ordawice)', d, headless.galeria);
+  await tap(page, 'galeria.frame.2');
+  d = await settle(page, 'geoGaleriaObrazek');
+  await shot(page, 'obrazek');
+  expectSame('geoGaleriaObrazek (photo 2)', d, headless.obrazek);
+  await drag(page, 600, 700, 200, 700, 200);
+  d = await settle(page, 'geoGaleriaObrazek');
+  await shot(page, 'obrazek_swiped');
+  expectSame('geoGaleriaObrazek swiped to photo 3', d, headless.obrazek_swiped);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoGaleria');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoObiekt');
+  await tap(page, 'obiekt.tile.wiecej');
+  d = await settle(page, 'geoWiecej2');
+  await shot(page, 'wiecej');
+  expectSame('geoWiecej2 (Ordawice)', d, headless.wiecej);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoObiekt');
+  await tap(page, 'obiekt.tile.zwiedzaj');
+  await settle(page, 'geoZwiedz');
+  await tap(page, 'zwiedz.mapTile');
+  // The browser's position comes a moment after the screen switched the location on; the
+  // map places the visitor at its next refresh.
+  await page.waitForFunction(() => {
+    const d = window.stenwald.dump();
+    const find = (n) => (n.name === 'map.visitor' ? n : (n.children || []).map(find).find(Boolean));
+    const node = d.screen === 'geoMap' && find(d.tree);
+    return node && node.x !== -999;
+  });
+  d = await settle(page, 'geoMap');
+  await shot(page, 'map');
+  expectSame('geoMap (Ordawice)', d, headless.map);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoZwiedz');
+  await tap(page, 'zwiedz.picture.1');
+  d = await settle(page, 'geoObrazek');
+  await shot(page, 'picture');
+  expectSame('geoObrazek (point 1)', d, headless.picture);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoZwiedz');
+  await tap(page, 'zwiedz.right');
+  await settle(page, 'geoZwiedz');
+  await tap(page, 'zwiedz.picture.2');
+  d = await settle(page, 'geoGaleriaPanorama');
+  await shot(page, 'panorama');
+  expectSame('geoGaleriaPanorama (point 2)', d, headless.panorama);
+  await tap(page, 'panorama.back');
+  await settle(page, 'geoZwiedz');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoObiekt');
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+
+  // The reservations, and the form: its three inputs are elements over the canvas, the
+  // phone's with a numeric keyboard; what is typed into one reaches the app.
+  await menuRow(page, 4);
+  d = await settle(page, 'geoCentrumRezerwacje');
+  await shot(page, 'rezerwacje');
+  expectSame('geoCentrumRezerwacje', d, headless.rez);
+  await tap(page, 'rez.tile.rezerwuj');
+  d = await settle(page, 'geoCentrumWyslijRezerwacje');
+  await shot(page, 'wyslij');
+  expectSame('geoCentrumWyslijRezerwacje', d, headless.wyslij);
+  const fields = await page.$$eval('input, textarea', (els) => els.map((e) => ({ tag: e.tagName, mode: e.inputMode })));
+  assert.strictEqual(fields.length, 3, `the form's inputs (${JSON.stringify(fields)})`);
+  assert(fields.some((f) => f.mode === 'numeric' || f.mode === 'tel'), `a numeric keyboard for the phone (${JSON.stringify(fields)})`);
+  await page.focus('input, textarea');
+  await page.keyboard.type('10:30');
+  await new Promise((r) => setTimeout(r, 1000));
+  d = await settle(page, 'geoCentrumWyslijRezerwacje');
+  await shot(page, 'wyslij_typed');
+  expectSame('geoCentrumWyslijRezerwacje with a typed hour', d, headless.wyslij_typed);
+  // As a phone's back key first drops the keyboard, Escape in an input leaves the input;
+  // the next one is the back key.
+  await page.keyboard.press('Escape');
+  await new Promise((r) => setTimeout(r, 800));
+  assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'Escape left the input');
+  assert.strictEqual((await dump(page)).screen, 'geoCentrumWyslijRezerwacje', 'Escape in an input stays on the form');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoCentrumRezerwacje');
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+  assert.strictEqual((await page.$$('input, textarea')).length, 0, 'the inputs left with their screen');
+  await tap(page, 'menu.row.1');
+  await new Promise((r) => setTimeout(r, 1500));
+  await settle(page, 'menu');
+
+  // The practical information. The hub's curiosity is drawn at random (seeded with the time),
+  // so its box (the text and what holds it) is left out of the comparison.
+  await tap(page, 'tile.geoPraktyczne');
+  d = await settle(page, 'geoPraktyczne');
+  await shot(page, 'prakt');
+  expectSame('geoPraktyczne', d, headless.prakt, ['prakt.box']);
+  // The curiosity screen draws its own at random: it is only shown and left here.
+  await tap(page, 'prakt.more');
+  await settle(page, 'geoPraktCiekawostka');
+  await shot(page, 'ciekawostka');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoPraktyczne');
+  console.log('ok - geoPraktCiekawostka is shown and left');
+  await tap(page, 'prakt.coZwiedzic');
+  d = await settle(page, 'geoPraktCoZwiedzic');
+  await shot(page, 'sights');
+  expectSame('geoPraktCoZwiedzic', d, headless.sights);
+  await tap(page, 'coZwiedzic.row.2');
+  d = await settle(page, 'geoPraktCoZwiedzicSzczeg');
+  await shot(page, 'sight');
+  expectSame('geoPraktCoZwiedzicSzczeg (row 2)', d, headless.sight);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoPraktCoZwiedzic');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoPraktyczne');
+  await tap(page, 'prakt.geologia');
+  d = await settle(page, 'geoGeologiaDravna');
+  await shot(page, 'geologia');
+  expectSame('geoGeologiaDravna', d, headless.geologia);
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoPraktyczne');
+  // The distances follow the browser's position (refreshed every second, so compared by text).
+  await tap(page, 'prakt.odleglosci');
+  await page.waitForFunction(() => {
+    const d = window.stenwald.dump();
+    const find = (n) => (n.name === 'odleg.position' ? n : (n.children || []).map(find).find(Boolean));
+    const node = d.screen === 'geoPraktOdleglosci' && find(d.tree);
+    return node && node.text && node.text.includes('52.29330; 19.805200');
+  });
+  await shot(page, 'odleglosci');
+  console.log('ok - geoPraktOdleglosci shows the browser\'s position');
+  await page.keyboard.press('Escape');
+  await settle(page, 'geoPraktyczne');
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+  await menuRow(page, 3);
+  d = await settle(page, 'geoOgrodBotaniczny');
+  await shot(page, 'ogrod');
+  expectSame('geoOgrodBotaniczny', d, headless.ogrod);
+  await page.keyboard.press('Escape');
+  await settle(page, 'menu');
+  await tap(page, 'menu.row.1');
+  await new Promise((r) => setTimeout(r, 1500));
+  await settle(page, 'menu');
+
   // A visitor who refuses the position: the error update's alert, as on the other backends.
   {
     const refused = headlessDumps([...prelude(origin), 'start', 'wait 3000', 'tap name:tile.geoTurmina',
@@ -401,7 +606,7 @@ async function main() {
 const watchdog = setTimeout(() => {
   console.error('web_test.js: timed out');
   process.exit(1);
-}, 240000);
+}, 480000);
 main().then(() => {
   clearTimeout(watchdog);
   console.log('web tests passed');
