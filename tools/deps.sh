@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth libxtst6 x11-utils
   python3-pil python3-numpy
   locales
+  emscripten node-acorn chromium
 )
 # The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
 if [ "${1:-}" = "--fuzz" ]; then
@@ -47,6 +48,18 @@ if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
   else
     echo "The locale pl_PL.UTF-8 is missing. Run this once, then run the command again:"
     echo "  sudo localedef -i pl_PL -c -f UTF-8 pl_PL.UTF-8"
+    exit 1
+  fi
+fi
+
+# The web tests drive Chromium with puppeteer-core from the npm registry (the version pinned
+# in tests/web/package-lock.json; no browser download), installed once into tests/web.
+if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  if command -v npm >/dev/null; then
+    echo "Installing puppeteer-core for the web tests (tests/web/node_modules)"
+    npm ci --prefix tests/web --no-audit --no-fund >/dev/null
+  else
+    echo "npm is missing: the web tests need Node.js 18 or later with npm"
     exit 1
   fi
 fi

@@ -1,8 +1,7 @@
 #include "info/practical.hpp"
 
-#include <charconv>
-
 #include "frame/translations.hpp"
+#include "platform/numbers.hpp"
 
 namespace stenwald::info {
 
@@ -62,11 +61,7 @@ std::string cutUtf8(const std::string& text, std::size_t bytes) {
     return text.substr(0, end);
 }
 
-std::string fixed(double value, int decimals) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
-}
+std::string fixed(double value, int decimals) { return sw::formatFixed(value, decimals); }
 
 std::string positionLine(double latitude, double longitude) {
     return tr("MojaLokalizacja") + "\n" + fixed(latitude, 5) + "; " + fixed(longitude, 6);

@@ -10,6 +10,7 @@
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
 #include "platform/json_limits.hpp"
+#include "platform/numbers.hpp"
 
 namespace stenwald {
 
@@ -44,9 +45,7 @@ std::optional<std::int64_t> readSeconds(const Json& v) {
         const char* last = s.data() + s.size();
         std::int64_t n = 0;
         if (auto r = std::from_chars(first, last, n); r.ec == std::errc() && r.ptr == last) return n;
-        double d = 0;
-        if (auto r = std::from_chars(first, last, d); r.ec == std::errc() && r.ptr == last)
-            return secondsOf(d);
+        if (auto d = sw::parseDecimal(s)) return secondsOf(*d);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/json_limits.hpp"
+#include "platform/numbers.hpp"
 
 extern char** environ;
 
@@ -97,11 +98,7 @@ int Config::getInt(const std::string& key, int fallback) const {
 double Config::getDouble(const std::string& key, double fallback) const {
     auto v = find(key);
     if (!v || v->empty()) return fallback;
-    double result = 0;
-    const char* begin = v->data();
-    const char* end = begin + v->size();
-    auto [ptr, ec] = std::from_chars(begin, end, result);
-    return ec == std::errc() && ptr == end ? result : fallback;
+    return parseDecimal(*v).value_or(fallback);
 }
 
 std::vector<std::string> Config::keys() const {

@@ -14,6 +14,10 @@ namespace sw {
 // --beacons FILE).
 int runDesktopApp(int argc, char** argv, const AppHooks& hooks);
 
+// The app on a web page (src/platform/web, emscripten builds): hands the hooks to the page,
+// which starts the app once its fonts, files and documents are loaded. Returns at once.
+int runWebApp(const AppHooks& hooks);
+
 // `--script FILE`: runs FILE on the headless backend (src/platform/headless).
 int runScriptFile(const std::string& file, const AppHooks& hooks, const std::vector<std::string>& args);
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_platform.hpp"
+#include "platform/tree_dump.hpp"
 
 namespace sw {
 
@@ -32,28 +33,6 @@ bool visitFrontToBack(DisplayObject& object, const std::function<bool(DisplayObj
             if (visitFrontToBack(*group->child(i), visit)) return true;
     }
     return visit(object);
-}
-
-Json nodeJson(const DisplayObject& object) {
-    Json node = Json::object();
-    node["type"] = object.typeName();
-    node["name"] = object.name;
-    node["x"] = object.x;
-    node["y"] = object.y;
-    const Bounds b = object.contentBounds();
-    node["bounds"] = Json::array({b.left, b.top, b.right, b.bottom});
-    node["xScale"] = object.xScale;
-    node["yScale"] = object.yScale;
-    node["alpha"] = object.alpha;
-    node["visible"] = object.isVisible;
-    node["rotation"] = object.rotation;
-    object.describe(node);
-    if (const Group* group = object.asGroup()) {
-        Json children = Json::array();
-        for (std::size_t i = 0; i < group->numChildren(); ++i) children.push_back(nodeJson(*group->child(i)));
-        node["children"] = std::move(children);
-    }
-    return node;
 }
 
 double parseNumber(const std::string& text, const char* what) {
@@ -459,7 +438,7 @@ Json Driver::dump() const {
     log["console"] = std::move(console);
     out["log"] = std::move(log);
 
-    out["tree"] = nodeJson(h.stage().root());
+    out["tree"] = dumpTree(h.stage().root());
     return out;
 }
 
