@@ -287,6 +287,12 @@ async function main() {
 
   await page.goto(origin + '/', { waitUntil: 'load' });
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
+  // The weather comes a moment after the menu stands still: wait for its temperature.
+  await page.waitForFunction(() => {
+    const find = (n) => (n.name === 'weather.temperature' ? n : (n.children || []).map(find).find(Boolean));
+    const node = find(window.stenwald.dump().tree);
+    return node && node.text && node.text.trim() !== '';
+  });
   let d = await settle(page, 'menu');
   await shot(page, 'menu');
   assert.strictEqual(findNode(d.tree, 'weather.temperature').text, '22°C', 'the weather from the loopback service');
@@ -581,7 +587,11 @@ async function main() {
     const keys = await (await caches.open(name)).keys();
     return keys.length >= site.assets.length + 10;
   }, { timeout: 60000, polling: 500 });
-  await new Promise((r) => server.close(r));
+  // The server goes, with the connections that Chromium keeps open to it (close alone
+  // waits for those).
+  const closed = new Promise((r) => server.close(r));
+  server.closeAllConnections();
+  await closed;
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
