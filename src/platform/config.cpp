@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 
 #include "platform/json_limits.hpp"
 #include "platform/numbers.hpp"
@@ -21,9 +21,12 @@ void flatten(const Json& value, const std::string& prefix, std::map<std::string,
         return;
     }
     if (prefix.empty()) return;
-    if (value.is_string()) out[prefix] = value.get<std::string>();
-    else if (value.is_null()) out.erase(prefix);
-    else out[prefix] = value.dump();  // numbers, booleans (and arrays) as their JSON text
+    if (value.is_string())
+        out[prefix] = value.get<std::string>();
+    else if (value.is_null())
+        out.erase(prefix);
+    else
+        out[prefix] = value.dump();  // numbers, booleans (and arrays) as their JSON text
 }
 
 }  // namespace
@@ -45,7 +48,8 @@ bool Config::loadJson(const std::string& text) {
 
 std::string Config::environmentName(const std::string& key) {
     std::string name = "STENWALD_";
-    for (char ch : key) name += ch == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char ch : key)
+        name += ch == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return name;
 }
 
@@ -108,7 +112,8 @@ std::vector<std::string> Config::keys() const {
 }
 
 bool Config::isSecret(const std::string& key) const {
-    return std::any_of(known_.begin(), known_.end(), [&](const Setting& s) { return s.secret && s.key == key; });
+    return std::any_of(known_.begin(), known_.end(),
+                       [&](const Setting& s) { return s.secret && s.key == key; });
 }
 
 }  // namespace sw

@@ -45,7 +45,7 @@ public:
     double getDouble(const std::string& key, double fallback) const;
     std::vector<std::string> keys() const;
 
-    bool isSecret(const std::string& key) const;  // a known setting marked secret
+    bool isSecret(const std::string& key) const;                 // a known setting marked secret
     static std::string environmentName(const std::string& key);  // STENWALD_WEATHER_APIKEY
 
 private:

@@ -16,9 +16,9 @@ namespace sw {
 
 namespace {
 
-const Color kBlue{0.0, 0.48, 1.0, 1};          // iOS tint
-const Color kGreen{0.3, 0.85, 0.39, 1};        // iOS on/off "on" track
-const Color kMarkGrey{0.78, 0.78, 0.8, 1};     // outlines of marks that are off
+const Color kBlue{0.0, 0.48, 1.0, 1};       // iOS tint
+const Color kGreen{0.3, 0.85, 0.39, 1};     // iOS on/off "on" track
+const Color kMarkGrey{0.78, 0.78, 0.8, 1};  // outlines of marks that are off
 const Color kWhite{1, 1, 1, 1};
 
 // A drag starts once the finger has moved more than this along an axis that may scroll.
@@ -30,9 +30,9 @@ constexpr Millis kMomentumPeriod = 10;
 // "normal" deceleration), and much more beyond an edge.
 constexpr double kDeceleration = 0.998;
 constexpr double kOvershootDeceleration = 0.95;
-constexpr double kStopSpeed = 0.02;       // units per ms
-constexpr double kMaxSpeed = 8;           // units per ms
-constexpr double kRubberBand = 0.5;       // share of a drag beyond an edge that moves the content
+constexpr double kStopSpeed = 0.02;  // units per ms
+constexpr double kMaxSpeed = 8;      // units per ms
+constexpr double kRubberBand = 0.5;  // share of a drag beyond an edge that moves the content
 constexpr Millis kSpringBackMs = 400;
 
 // A Began always starts a control's tracking afresh: without multi-touch no other touch can
@@ -60,7 +60,8 @@ bool insideBox(const DisplayObject& object, double cx, double cy) {
 // on to the scroll view behind it.
 bool insideMovingScroller(const DisplayObject& object) {
     for (const Group* p = object.parent(); p; p = p->parent())
-        if (auto* scroller = dynamic_cast<const ScrollView*>(p); scroller && scroller->isMoving()) return true;
+        if (auto* scroller = dynamic_cast<const ScrollView*>(p); scroller && scroller->isMoving())
+            return true;
     return false;
 }
 
@@ -99,7 +100,8 @@ public:
         }
         const Millis dt = last.t - first->t;
         if (dt <= 0) return {};
-        Point v{(last.p.x - first->p.x) / static_cast<double>(dt), (last.p.y - first->p.y) / static_cast<double>(dt)};
+        Point v{(last.p.x - first->p.x) / static_cast<double>(dt),
+                (last.p.y - first->p.y) / static_cast<double>(dt)};
         if (!std::isfinite(v.x)) v.x = 0;
         if (!std::isfinite(v.y)) v.y = 0;
         v.x = std::clamp(v.x, -kMaxSpeed, kMaxSpeed);
@@ -125,9 +127,12 @@ double rubberBand(double raw, double lo, double hi, bool bounce) {
 
 const char* styleName(SwitchStyle s) {
     switch (s) {
-        case SwitchStyle::Radio: return "radio";
-        case SwitchStyle::Checkbox: return "checkbox";
-        case SwitchStyle::OnOff: return "onOff";
+        case SwitchStyle::Radio:
+            return "radio";
+        case SwitchStyle::Checkbox:
+            return "checkbox";
+        case SwitchStyle::OnOff:
+            return "onOff";
     }
     return "checkbox";
 }
@@ -215,7 +220,8 @@ void Button::build() {
         } else if (self->image_) {
             self->image_->alpha = down ? 0.6 : 1;
         }
-        if (self->labelText_) self->labelText_->fill = down ? self->options_.labelOverColor : self->options_.labelColor;
+        if (self->labelText_)
+            self->labelText_->fill = down ? self->options_.labelOverColor : self->options_.labelColor;
     };
     addTouchListener([weak, tracking, showPressed](const TouchEvent& e) {
         auto self = weak.lock();
@@ -441,18 +447,18 @@ void Switch::describe(Json& node) const {
 struct ScrollView::State {
     ScrollView* view = nullptr;  // the owner; the state lives exactly as long as it
 
-    int touchId = -1;            // the touch being followed, -1: none
-    bool dragging = false;       // past the threshold: the content follows the finger
-    Point fingerStart{};         // where the touch began, in the view's local frame
-    Point contentStart{};        // content offset when the drag began
+    int touchId = -1;       // the touch being followed, -1: none
+    bool dragging = false;  // past the threshold: the content follows the finger
+    Point fingerStart{};    // where the touch began, in the view's local frame
+    Point contentStart{};   // content offset when the drag began
     VelocityTracker tracker;
 
     TimerPtr momentum;
     Point velocity{};
     Millis lastTick = 0;
-    TweenPtr tween;              // a scroll-to, a spring-back or a wheel's glide
+    TweenPtr tween;                    // a scroll-to, a spring-back or a wheel's glide
     std::optional<Point> wheelTarget;  // where the wheel's glide (the tween) is going
-    Size fixedSize;              // an axis set to more than 0 overrides the content's extent
+    Size fixedSize;                    // an axis set to more than 0 overrides the content's extent
 
     bool canX() const { return !view->options_.horizontalScrollDisabled; }
     bool canY() const { return !view->options_.verticalScrollDisabled; }
@@ -757,7 +763,8 @@ std::shared_ptr<TableView> TableView::create(const TableViewOptions& options) {
     return t;
 }
 
-TableView::TableView(const TableViewOptions& options) : Container(options.width, options.height), options_(options) {}
+TableView::TableView(const TableViewOptions& options)
+    : Container(options.width, options.height), options_(options) {}
 
 void TableView::build() {
     ScrollViewOptions so;
@@ -870,20 +877,20 @@ void TableView::describe(Json& node) const {
 struct PickerWheel::Column {
     PickerColumn spec;
     double left = 0, width = 0;
-    ContainerPtr box;    // clips the strip to the wheel
-    GroupPtr strip;      // the labels, one row each
+    ContainerPtr box;  // clips the strip to the wheel
+    GroupPtr strip;    // the labels, one row each
     std::vector<TextPtr> labels;
-    int selected = 0;    // 1-based; 0 when the column has no labels
-    int reported = 0;    // the pick that the caller last heard of (or set)
+    int selected = 0;  // 1-based; 0 when the column has no labels
+    int reported = 0;  // the pick that the caller last heard of (or set)
 
     int touchId = -1;
     double fingerStartY = 0, stripStartY = 0;
     bool dragged = false;
     VelocityTracker tracker;
     TweenPtr tween;
-    TimerPtr wheelSettle;                    // snaps the column once a touchpad scroll pauses
-    std::function<void()> shade;             // fades the labels by their distance from the band
-    std::function<void(int, bool)> snap;     // (index, notify): turns a row to the band
+    TimerPtr wheelSettle;                 // snaps the column once a touchpad scroll pauses
+    std::function<void()> shade;          // fades the labels by their distance from the band
+    std::function<void(int, bool)> snap;  // (index, notify): turns a row to the band
 };
 
 namespace {
@@ -899,8 +906,7 @@ std::shared_ptr<PickerWheel> PickerWheel::create(const PickerWheelOptions& optio
     return p;
 }
 
-PickerWheel::PickerWheel(const PickerWheelOptions& options)
-    : Container(0, 0), options_(options) {
+PickerWheel::PickerWheel(const PickerWheelOptions& options) : Container(0, 0), options_(options) {
     if (options_.visibleRows < 1) options_.visibleRows = 1;
     if (options_.rowHeight <= 0) options_.rowHeight = 64;
     double fixed = 0;
@@ -1037,60 +1043,62 @@ void PickerWheel::build() {
                 },
                 done, std::weak_ptr<void>(c));
         };
-        col->box->addTouchListener([weak, weakCol, stripY, shade, snapTo, top, rh = o.rowHeight](const TouchEvent& e) {
-            auto self = weak.lock();
-            auto c = weakCol.lock();
-            if (!self || !c) return false;
-            switch (e.phase) {
-                case TouchPhase::Began: {
-                    if (c->labels.empty()) return false;
-                    if (c->tween) c->tween->cancel();
-                    if (c->wheelSettle) c->wheelSettle->cancel();
-                    c->touchId = e.id;
-                    c->dragged = false;
-                    c->fingerStartY = c->box->contentToLocal({e.x, e.y}).y;
-                    c->stripStartY = c->strip->y;
-                    c->tracker.reset(e.time, {0, c->fingerStartY});
-                    takeFocus(c->box.get(), e.id);
-                    return true;
-                }
-                case TouchPhase::Moved: {
-                    if (c->touchId != e.id) return false;
-                    const double fy = c->box->contentToLocal({e.x, e.y}).y;
-                    if (std::abs(e.y - e.yStart) > kDragThreshold) c->dragged = true;
-                    if (c->dragged) {
-                        const int n = static_cast<int>(c->labels.size());
-                        c->strip->y = rubberBand(c->stripStartY + fy - c->fingerStartY, stripY(n), stripY(1), true);
-                        shade();
-                    }
-                    c->tracker.add(e.time, {0, fy});
-                    return true;
-                }
-                case TouchPhase::Ended: {
-                    if (c->touchId != e.id) return false;
-                    c->touchId = -1;
-                    const double fy = c->box->contentToLocal({e.x, e.y}).y;
-                    if (!c->dragged) {
-                        // A tap on a row above or below the band turns that row to the band.
-                        const int offset = static_cast<int>(std::floor((fy - top) / rh));
-                        snapTo(c->selected + offset, true);
+        col->box->addTouchListener(
+            [weak, weakCol, stripY, shade, snapTo, top, rh = o.rowHeight](const TouchEvent& e) {
+                auto self = weak.lock();
+                auto c = weakCol.lock();
+                if (!self || !c) return false;
+                switch (e.phase) {
+                    case TouchPhase::Began: {
+                        if (c->labels.empty()) return false;
+                        if (c->tween) c->tween->cancel();
+                        if (c->wheelSettle) c->wheelSettle->cancel();
+                        c->touchId = e.id;
+                        c->dragged = false;
+                        c->fingerStartY = c->box->contentToLocal({e.x, e.y}).y;
+                        c->stripStartY = c->strip->y;
+                        c->tracker.reset(e.time, {0, c->fingerStartY});
+                        takeFocus(c->box.get(), e.id);
                         return true;
                     }
-                    c->tracker.add(e.time, {0, fy});
-                    // A fling carries the wheel on for a while before it snaps.
-                    const double projected = c->strip->y + c->tracker.velocity().y * 250;
-                    snapTo(static_cast<int>(std::lround((top - projected) / rh)) + 1, true);
-                    return true;
+                    case TouchPhase::Moved: {
+                        if (c->touchId != e.id) return false;
+                        const double fy = c->box->contentToLocal({e.x, e.y}).y;
+                        if (std::abs(e.y - e.yStart) > kDragThreshold) c->dragged = true;
+                        if (c->dragged) {
+                            const int n = static_cast<int>(c->labels.size());
+                            c->strip->y =
+                                rubberBand(c->stripStartY + fy - c->fingerStartY, stripY(n), stripY(1), true);
+                            shade();
+                        }
+                        c->tracker.add(e.time, {0, fy});
+                        return true;
+                    }
+                    case TouchPhase::Ended: {
+                        if (c->touchId != e.id) return false;
+                        c->touchId = -1;
+                        const double fy = c->box->contentToLocal({e.x, e.y}).y;
+                        if (!c->dragged) {
+                            // A tap on a row above or below the band turns that row to the band.
+                            const int offset = static_cast<int>(std::floor((fy - top) / rh));
+                            snapTo(c->selected + offset, true);
+                            return true;
+                        }
+                        c->tracker.add(e.time, {0, fy});
+                        // A fling carries the wheel on for a while before it snaps.
+                        const double projected = c->strip->y + c->tracker.velocity().y * 250;
+                        snapTo(static_cast<int>(std::lround((top - projected) / rh)) + 1, true);
+                        return true;
+                    }
+                    case TouchPhase::Cancelled: {
+                        if (c->touchId != e.id) return false;
+                        c->touchId = -1;
+                        snapTo(c->selected, true);
+                        return true;
+                    }
                 }
-                case TouchPhase::Cancelled: {
-                    if (c->touchId != e.id) return false;
-                    c->touchId = -1;
-                    snapTo(c->selected, true);
-                    return true;
-                }
-            }
-            return false;
-        });
+                return false;
+            });
         col->shade = shade;
         col->snap = snapTo;
     }
@@ -1149,7 +1157,8 @@ bool PickerWheel::wheel(const WheelEvent& e) {
         EventLoop* loop = currentLoop();
         std::weak_ptr<Column> weakCol = c;
         auto settle = [weakCol, top, rh] {
-            if (auto cc = weakCol.lock()) cc->snap(static_cast<int>(std::lround((top - cc->strip->y) / rh)) + 1, true);
+            if (auto cc = weakCol.lock())
+                cc->snap(static_cast<int>(std::lround((top - cc->strip->y) / rh)) + 1, true);
         };
         if (!loop) {
             settle();

@@ -18,13 +18,13 @@ namespace sw {
 // "over" picture or is dimmed. It takes touch focus for the touch that began on it and
 // consumes the touch.
 struct ButtonOptions {
-    std::string defaultFile;   // picture among the resources; empty: a label button
-    std::string overFile;      // picture while pressed; empty: default picture at alpha 0.6
+    std::string defaultFile;       // picture among the resources; empty: a label button
+    std::string overFile;          // picture while pressed; empty: default picture at alpha 0.6
     double width = 0, height = 0;  // 0: the picture's natural size (or the label's size)
     std::string label;
     std::string font = "Roboto-Regular";
     double fontSize = 28;
-    Color labelColor{0.0, 0.48, 1.0, 1};      // iOS blue
+    Color labelColor{0.0, 0.48, 1.0, 1};  // iOS blue
     Color labelOverColor{0.0, 0.48, 1.0, 0.4};
     std::function<void()> onPress;
     std::function<void()> onRelease;
@@ -80,7 +80,7 @@ struct SwitchOptions {
     SwitchStyle style = SwitchStyle::Checkbox;
     std::string id;
     bool initialSwitchState = false;
-    double size = 0;  // 0: the style's natural size (radio and check box 44 units square)
+    double size = 0;                     // 0: the style's natural size (radio and check box 44 units square)
     std::shared_ptr<SwitchGroup> group;  // radio buttons that exclude one another
     // Called after a tap changed (or, for a radio button that was on, kept) the state.
     std::function<void(Switch&)> onPress;
@@ -127,7 +127,7 @@ struct ScrollEvent {
 };
 
 struct ScrollViewOptions {
-    double width = 0, height = 0;          // the frame
+    double width = 0, height = 0;              // the frame
     double scrollWidth = 0, scrollHeight = 0;  // 0: from the content's extent
     bool horizontalScrollDisabled = false;
     bool verticalScrollDisabled = false;
@@ -141,7 +141,7 @@ public:
     static std::shared_ptr<ScrollView> create(const ScrollViewOptions& options);
     std::string typeName() const override { return "scrollView"; }
 
-    void insert(DisplayObjectPtr child);   // into the scrolling content
+    void insert(DisplayObjectPtr child);  // into the scrolling content
     Group& content() { return *content_; }
     const GroupPtr& contentPtr() const { return content_; }
     void setScrollSize(double width, double height);
@@ -184,8 +184,8 @@ constexpr Millis kWheelSettleMs = 150;
 // TableView: a vertical list of rows rendered by a callback, with a press highlight,
 // optional separators and row touch events. Rows are numbered from 1.
 struct TableRow {
-    int index = 0;               // 1-based
-    GroupPtr view;               // the row's group: render into it, origin at the row's top-left
+    int index = 0;  // 1-based
+    GroupPtr view;  // the row's group: render into it, origin at the row's top-left
     double contentWidth = 0, contentHeight = 0;
     Json params = Json::object();
 };
@@ -206,7 +206,7 @@ struct RowOptions {
 struct TableViewOptions {
     double width = 0, height = 0;
     bool noLines = false;
-    bool isLocked = false;                 // no scrolling
+    bool isLocked = false;  // no scrolling
     std::optional<Color> backgroundColor = Color{1, 1, 1, 1};
     std::function<void(TableRow&)> onRowRender;
     // Press when a touch begins on a row (the row shows its over colour), Release when it
@@ -245,8 +245,8 @@ using TableViewPtr = std::shared_ptr<TableView>;
 // scroll turns it continuously and it snaps once the scroll pauses (kWheelSettleMs).
 struct PickerColumn {
     std::vector<std::string> labels;
-    int startIndex = 1;          // 1-based
-    double width = 0;            // 0: an equal share of the wheel's width
+    int startIndex = 1;  // 1-based
+    double width = 0;    // 0: an equal share of the wheel's width
     TextAlign align = TextAlign::Center;
 };
 

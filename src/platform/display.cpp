@@ -13,10 +13,14 @@ namespace sw {
 
 const char* toString(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Cancelled: return "cancelled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Cancelled:
+            return "cancelled";
     }
     return "unknown";
 }
@@ -116,14 +120,16 @@ void DisplayObject::removeSelf() {
 void DisplayObject::toFront() {
     if (!parent_) return;
     auto& kids = parent_->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& p) { return p.get() == this; });
+    auto it =
+        std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& p) { return p.get() == this; });
     if (it != kids.end()) std::rotate(it, it + 1, kids.end());
 }
 
 void DisplayObject::toBack() {
     if (!parent_) return;
     auto& kids = parent_->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& p) { return p.get() == this; });
+    auto it =
+        std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& p) { return p.get() == this; });
     if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
 }
 
@@ -156,7 +162,9 @@ DisplayObject::Matrix DisplayObject::contentTransform() const {
 
 Point DisplayObject::localToContent(Point local) const { return contentTransform().map(local); }
 
-Point DisplayObject::contentToLocal(Point content) const { return contentTransform().inverted().map(content); }
+Point DisplayObject::contentToLocal(Point content) const {
+    return contentTransform().inverted().map(content);
+}
 
 Bounds DisplayObject::contentBounds() const { return mappedBox(contentTransform(), width(), height()); }
 
@@ -228,7 +236,8 @@ void Group::insert(DisplayObjectPtr child) { insert(children_.size(), std::move(
 void Group::insert(std::size_t index, DisplayObjectPtr child) {
     if (!child) throw std::invalid_argument("Group::insert: null child");
     for (const DisplayObject* o = this; o; o = o->parent_)
-        if (o == child.get()) throw std::invalid_argument("Group::insert: a group cannot hold itself or an ancestor");
+        if (o == child.get())
+            throw std::invalid_argument("Group::insert: a group cannot hold itself or an ancestor");
     if (Group* old = child->parent_) {
         auto& kids = old->children_;
         auto it = std::find(kids.begin(), kids.end(), child);

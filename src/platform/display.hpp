@@ -38,16 +38,16 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 const char* toString(TouchPhase);
 
 struct TouchEvent {
-    int id = 0;              // touch identifier (0 for the mouse / first finger)
+    int id = 0;  // touch identifier (0 for the mouse / first finger)
     TouchPhase phase = TouchPhase::Began;
-    double x = 0, y = 0;     // content coordinates of this event
-    double xStart = 0, yStart = 0;  // where the touch began
-    Millis time = 0;         // event-loop time of this event
+    double x = 0, y = 0;                    // content coordinates of this event
+    double xStart = 0, yStart = 0;          // where the touch began
+    Millis time = 0;                        // event-loop time of this event
     class DisplayObject* target = nullptr;  // the object whose listener is being called
 };
 
 struct TapEvent {
-    double x = 0, y = 0;     // content coordinates
+    double x = 0, y = 0;  // content coordinates
     int numTaps = 1;
     Millis time = 0;
     class DisplayObject* target = nullptr;
@@ -57,7 +57,7 @@ struct TapEvent {
 // offers it front to back to the objects under the pointer (DisplayObject::wheel) until one
 // takes it: scroll views and picker wheels do.
 struct WheelEvent {
-    double x = 0, y = 0;    // the pointer, content coordinates
+    double x = 0, y = 0;  // the pointer, content coordinates
     // How far the content under the pointer moves, in content units: positive is to the
     // right / down, as under a finger dragged that way.
     double dx = 0, dy = 0;
@@ -65,7 +65,7 @@ struct WheelEvent {
     // take one step a notch (a picker one row). Otherwise the movement is continuous (a
     // touchpad) and such controls settle on a step once it pauses.
     bool stepped = false;
-    Millis time = 0;        // event-loop time of this event
+    Millis time = 0;  // event-loop time of this event
 };
 
 // Content units that one notch of a mouse wheel scrolls.
@@ -88,11 +88,11 @@ public:
     // Public properties, read and written directly as in the app's layout code.
     double x = 0, y = 0;
     double xScale = 1, yScale = 1;
-    double anchorX = 0.5, anchorY = 0.5;   // 0..1; ignored by plain groups
+    double anchorX = 0.5, anchorY = 0.5;  // 0..1; ignored by plain groups
     double alpha = 1;
-    double rotation = 0;                   // degrees, clockwise
+    double rotation = 0;  // degrees, clockwise
     bool isVisible = true;
-    std::string name;                      // for tests and the script driver
+    std::string name;  // for tests and the script driver
 
     // Unscaled size. Displayed size is width() * xScale (see widthScale of the app).
     virtual double width() const { return 0; }
@@ -289,10 +289,10 @@ enum class TextAlign { Left, Center, Right };
 struct TextOptions {
     std::string text;
     double x = 0, y = 0;
-    double width = 0;      // > 0: wrap lines at this width (the object is this wide)
-    double height = 0;     // > 0 (with width): a fixed box that cuts what does not fit
-    std::string font;      // a face name as given by the app's font helper ("Roboto-Regular")
-    double fontSize = 20;  // content units
+    double width = 0;                   // > 0: wrap lines at this width (the object is this wide)
+    double height = 0;                  // > 0 (with width): a fixed box that cuts what does not fit
+    std::string font;                   // a face name as given by the app's font helper ("Roboto-Regular")
+    double fontSize = 20;               // content units
     TextAlign align = TextAlign::Left;  // alignment of wrapped lines inside the width
 };
 

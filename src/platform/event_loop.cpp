@@ -14,9 +14,12 @@ namespace sw {
 double ease(Easing easing, double t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (easing) {
-        case Easing::Linear: return t;
-        case Easing::OutExpo: return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
-        case Easing::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+        case Easing::Linear:
+            return t;
+        case Easing::OutExpo:
+            return t >= 1 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * t);
+        case Easing::InOutQuad:
+            return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
     }
     return t;
 }
@@ -47,7 +50,7 @@ struct EventLoop::Impl {
     // Scheduled units by (due time, sequence): equal times run in the order scheduled.
     std::map<std::pair<Millis, std::uint64_t>, Unit> queue;
     std::uint64_t sequence = 0;
-    std::vector<TweenPtr> tweens;  // running tweens in start order
+    std::vector<TweenPtr> tweens;             // running tweens in start order
     std::map<const Timer*, TimerPtr> paused;  // paused timers are kept here until resumed
     struct Transition {
         const DisplayObject* object;
@@ -73,7 +76,8 @@ struct EventLoop::Impl {
     void push(Millis due, Unit unit) { queue.emplace(std::make_pair(due, sequence++), std::move(unit)); }
 
     static bool isLive(const Unit& u) {
-        if (auto* t = std::get_if<TimerTick>(&u)) return t->timer->isActive() && t->generation == t->timer->generation_;
+        if (auto* t = std::get_if<TimerTick>(&u))
+            return t->timer->isActive() && t->generation == t->timer->generation_;
         if (auto* e = std::get_if<TweenEnd>(&u)) return !e->tween->isFinished();
         return true;
     }
@@ -87,7 +91,8 @@ void Timer::pause() {
     // The scheduled tick holds the only handle the loop has; keep it while paused.
     auto& impl = *loop_->impl_;
     for (auto& [key, unit] : impl.queue)
-        if (auto* t = std::get_if<TimerTick>(&unit); t && t->timer.get() == this && t->generation == generation_) {
+        if (auto* t = std::get_if<TimerTick>(&unit);
+            t && t->timer.get() == this && t->generation == generation_) {
             impl.paused[this] = t->timer;
             break;
         }
@@ -234,14 +239,17 @@ std::string EventLoop::scope() const {
     return impl_->defaultScope ? impl_->defaultScope() : std::string();
 }
 
-void EventLoop::setDefaultScope(std::function<std::string()> scope) { impl_->defaultScope = std::move(scope); }
+void EventLoop::setDefaultScope(std::function<std::string()> scope) {
+    impl_->defaultScope = std::move(scope);
+}
 
 std::map<std::string, EventLoop::ScopeCounts> EventLoop::countsByScope() const {
     std::map<std::string, ScopeCounts> out;
     // Work whose owner is gone never runs again: it is not counted.
     auto gone = [](bool hasOwner, const std::weak_ptr<void>& owner) { return hasOwner && owner.expired(); };
     for (const auto& [key, unit] : impl_->queue)
-        if (auto* t = std::get_if<TimerTick>(&unit); t && Impl::isLive(unit) && !gone(t->timer->hasOwner_, t->timer->owner_))
+        if (auto* t = std::get_if<TimerTick>(&unit);
+            t && Impl::isLive(unit) && !gone(t->timer->hasOwner_, t->timer->owner_))
             ++out[t->timer->scope_].timers;
     for (const auto& [ptr, timer] : impl_->paused)
         if (!timer->isCancelled() && !gone(timer->hasOwner_, timer->owner_)) ++out[timer->scope_].timers;
@@ -256,17 +264,23 @@ bool EventLoop::runGuarded(const std::function<void()>& fn) {
         return true;
     } catch (const std::exception& e) {
         const std::string line = std::string("Error: ") + e.what();
-        if (impl_->errorSink) impl_->errorSink(line);
-        else std::cerr << line << '\n';
+        if (impl_->errorSink)
+            impl_->errorSink(line);
+        else
+            std::cerr << line << '\n';
     } catch (...) {
         const std::string line = "Error: unknown exception";
-        if (impl_->errorSink) impl_->errorSink(line);
-        else std::cerr << line << '\n';
+        if (impl_->errorSink)
+            impl_->errorSink(line);
+        else
+            std::cerr << line << '\n';
     }
     return false;
 }
 
-void EventLoop::setErrorSink(std::function<void(const std::string&)> sink) { impl_->errorSink = std::move(sink); }
+void EventLoop::setErrorSink(std::function<void(const std::string&)> sink) {
+    impl_->errorSink = std::move(sink);
+}
 
 namespace {
 bool ownerGone(bool hasOwner, const std::weak_ptr<void>& owner) { return hasOwner && owner.expired(); }

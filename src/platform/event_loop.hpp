@@ -48,15 +48,15 @@ class EventLoop;
 // the handle to pause, resume or cancel it.
 class Timer {
 public:
-    void pause();    // keeps the time remaining to the next tick; no-op when paused or cancelled
-    void resume();   // the next tick falls due after the remaining time; no-op unless paused
-    void cancel();   // no further ticks; pause/resume do nothing afterwards
+    void pause();   // keeps the time remaining to the next tick; no-op when paused or cancelled
+    void resume();  // the next tick falls due after the remaining time; no-op unless paused
+    void cancel();  // no further ticks; pause/resume do nothing afterwards
     bool isPaused() const { return paused_; }
     bool isCancelled() const { return cancelled_; }
     bool isActive() const { return !paused_ && !cancelled_; }
     Millis period() const { return period_; }
-    int count() const { return count_; }          // ticks so far
-    Millis remaining() const;                     // to the next tick (while paused: as kept)
+    int count() const { return count_; }  // ticks so far
+    Millis remaining() const;             // to the next tick (while paused: as kept)
 
 private:
     friend class EventLoop;

@@ -42,7 +42,8 @@ GroupPtr newView(const Stage& stage) {
 }
 
 void fitToStage(Group& view, const Stage& stage) {
-    if (auto* box = dynamic_cast<Container*>(&view)) box->setSize(stage.contentWidth(), stage.contentHeight());
+    if (auto* box = dynamic_cast<Container*>(&view))
+        box->setSize(stage.contentWidth(), stage.contentHeight());
 }
 
 // Scales a screen view (at the origin) by (sx, sy) about the point (cx, cy).
@@ -92,8 +93,10 @@ struct ScreenManager::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);  // posted tasks check it
 
     void print(const std::string& line) {
-        if (console) console(line);
-        else std::cerr << line << '\n';
+        if (console)
+            console(line);
+        else
+            std::cerr << line << '\n';
     }
 
     // One lifecycle step inside the guard. Releases asked for while a step runs are carried
@@ -113,8 +116,10 @@ struct ScreenManager::Impl {
         while (!deferred.empty()) {
             Release r = std::move(deferred.front());
             deferred.pop_front();
-            if (r.kind == Release::Kind::Hidden) releaseHidden();
-            else releaseView(r.name, false);
+            if (r.kind == Release::Kind::Hidden)
+                releaseHidden();
+            else
+                releaseView(r.name, false);
         }
         releasing = false;
     }
@@ -171,8 +176,10 @@ struct ScreenManager::Impl {
         while (!transitionRunning && !pending.empty()) {
             Request r = std::move(pending.front());
             pending.pop_front();
-            if (r.kind == Request::Kind::Reload) applyReload();
-            else applyGoto(r.name, std::move(r.options));
+            if (r.kind == Request::Kind::Reload)
+                applyReload();
+            else
+                applyGoto(r.name, std::move(r.options));
         }
     }
 
@@ -199,7 +206,8 @@ struct ScreenManager::Impl {
 
         Entry& entry = entries[name];
         if (!entry.screen) {
-            bool made = loop.runGuarded([&] { entry.screen = factory->second ? factory->second() : nullptr; });
+            bool made =
+                loop.runGuarded([&] { entry.screen = factory->second ? factory->second() : nullptr; });
             if (!entry.screen) {
                 if (made) print("Screen not found: " + name);
                 entries.erase(name);
@@ -251,8 +259,8 @@ struct ScreenManager::Impl {
         loop.popScope();
     }
 
-    void startTransition(const std::string& effect, Millis time, const GroupPtr& view, const GroupPtr& oldView,
-                         std::function<void()> done) {
+    void startTransition(const std::string& effect, Millis time, const GroupPtr& view,
+                         const GroupPtr& oldView, std::function<void()> done) {
         transitionRunning = true;
         stage.setInputBlocked(true);
         const double cx = stage.contentWidth() / 2, cy = stage.contentHeight() / 2;

@@ -68,11 +68,11 @@ public:
     void removeHidden();
     void removeView(const std::string& name);
 
-    std::string currentName() const;          // "" before the first screen
-    Params currentParams() const;             // the last parameters given to the current screen
+    std::string currentName() const;  // "" before the first screen
+    Params currentParams() const;     // the last parameters given to the current screen
     Screen* current() const;
     bool inTransition() const;
-    bool hasPendingChange() const;            // a queued goto or reload not yet applied
+    bool hasPendingChange() const;  // a queued goto or reload not yet applied
     // Whether a screen holds module state / a view now (for tests of releasing).
     bool hasState(const std::string& name) const;
     bool hasView(const std::string& name) const;
@@ -81,9 +81,10 @@ public:
     // a scope of its own, "NAME#N": its lifecycle steps run in it, the loop's default scope is
     // the shown screen's, so what a view's screen starts carries its label (EventLoop scopes).
     std::string viewScope(const std::string& name) const;  // "" without a view
-    GroupPtr view(const std::string& name) const;           // null without one
+    GroupPtr view(const std::string& name) const;          // null without one
     // Called with a view's name, scope and the view itself just before the view is destroyed.
-    void setReleaseObserver(std::function<void(const std::string&, const std::string&, const GroupPtr&)> observer);
+    void setReleaseObserver(
+        std::function<void(const std::string&, const std::string&, const GroupPtr&)> observer);
 
     // Where "Screen not found" lines go (the console); default: standard error.
     void setConsole(std::function<void(const std::string&)> console);

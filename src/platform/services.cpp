@@ -39,6 +39,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Random> makeStandardRandom(std::uint64_t seed) { return std::make_unique<StandardRandom>(seed); }
+std::unique_ptr<Random> makeStandardRandom(std::uint64_t seed) {
+    return std::make_unique<StandardRandom>(seed);
+}
 
 }  // namespace sw

@@ -83,7 +83,8 @@ public:
 
 struct FacebookEvent {
     std::string type;   // "session" or "dialog"
-    std::string phase;  // "login", "loginFailed", "loginCancelled", "logout"; dialogs: "completed", "cancelled", "failed"
+    std::string phase;  // "login", "loginFailed", "loginCancelled", "logout"; dialogs: "completed",
+                        // "cancelled", "failed"
     bool isError = false;
     std::string response;
 };
@@ -139,9 +140,9 @@ struct HttpRequest {
 std::string urlWithoutQuery(const std::string& url);
 
 struct HttpResponse {
-    bool isError = false;        // failed at network level (no reply, time-out, too large)
+    bool isError = false;  // failed at network level (no reply, time-out, too large)
     int status = 0;
-    std::string body;            // empty when saved to a file
+    std::string body;  // empty when saved to a file
     std::string errorMessage;
 };
 
@@ -197,9 +198,9 @@ public:
 class Random {
 public:
     virtual ~Random() = default;
-    virtual void seed(std::uint64_t seed) = 0;     // the same seed gives the same draws
-    virtual int uniform(int low, int high) = 0;    // inclusive
-    virtual double uniform01() = 0;                // [0, 1)
+    virtual void seed(std::uint64_t seed) = 0;   // the same seed gives the same draws
+    virtual int uniform(int low, int high) = 0;  // inclusive
+    virtual double uniform01() = 0;              // [0, 1)
 };
 
 // The default Random: a seedable std::mt19937_64.

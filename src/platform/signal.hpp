@@ -45,7 +45,8 @@ public:
     }
 
     bool empty() const {
-        return std::none_of(entries_.begin(), entries_.end(), [](const auto& s) { return static_cast<bool>(s->fn); });
+        return std::none_of(entries_.begin(), entries_.end(),
+                            [](const auto& s) { return static_cast<bool>(s->fn); });
     }
 
     // The labels of the connected listeners, oldest first.
@@ -57,9 +58,7 @@ public:
     }
 
     // Calls every listener, oldest first.
-    void notify(Args... args) const
-        requires std::is_void_v<R>
-    {
+    void notify(Args... args) const requires std::is_void_v<R> {
         const auto entries = entries_;
         for (const auto& s : entries) {
             if (!s->fn) continue;
@@ -69,9 +68,7 @@ public:
     }
 
     // Calls the listeners in that order until one returns true; true when one did.
-    bool notifyUntilConsumed(NotifyOrder order, Args... args) const
-        requires std::is_same_v<R, bool>
-    {
+    bool notifyUntilConsumed(NotifyOrder order, Args... args) const requires std::is_same_v<R, bool> {
         const auto entries = entries_;
         auto call = [&](const std::shared_ptr<Slot>& s) {
             if (!s->fn) return false;

@@ -49,8 +49,8 @@ bool isDescendantOf(const DisplayObject* o, const DisplayObject* ancestor) {
 struct Stage::Impl {
     struct TouchState {
         double xStart = 0, yStart = 0;
-        bool ignored = false;    // began while another touch was down (multi-touch off)
-        bool noTap = false;      // cancelled or taken over
+        bool ignored = false;  // began while another touch was down (multi-touch off)
+        bool noTap = false;    // cancelled or taken over
         std::vector<std::weak_ptr<DisplayObject>> startHits;
         // The object that consumed the touch's last phase while it had no focus: a scroll
         // view around it may take the touch over all the same.
@@ -71,8 +71,10 @@ Stage::Stage(EventLoop& loop, double width, double height)
 Stage::~Stage() = default;
 
 void Stage::setFocus(const std::shared_ptr<DisplayObject>& object, int touchId) {
-    if (object) impl_->focus[touchId] = object;
-    else impl_->focus.erase(touchId);
+    if (object)
+        impl_->focus[touchId] = object;
+    else
+        impl_->focus.erase(touchId);
 }
 
 void Stage::setFocus(DisplayObject* object, int touchId) {
@@ -81,8 +83,10 @@ void Stage::setFocus(DisplayObject* object, int touchId) {
         return;
     }
     auto weak = object->weak_from_this();
-    if (weak.expired()) impl_->focus.erase(touchId);
-    else impl_->focus[touchId] = weak;
+    if (weak.expired())
+        impl_->focus.erase(touchId);
+    else
+        impl_->focus[touchId] = weak;
 }
 
 DisplayObject* Stage::focus(int touchId) const {

@@ -266,8 +266,10 @@ void Driver::touch(int id, TouchPhase phase, double x, double y) {
         impl_->runDue();
         return;
     }
-    if (phase == TouchPhase::Began) down.insert(id);
-    else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) down.erase(id);
+    if (phase == TouchPhase::Began)
+        down.insert(id);
+    else if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+        down.erase(id);
     impl_->stage().touch(id, phase, x, y);
     impl_->runDue();
 }
@@ -594,7 +596,8 @@ void Driver::runCommand(const std::string& rawLine) {
                  parseNumber(a[3], "y2"), Millis(parseInt(a[4], "time")));
         } else if (command == "wheel") {
             auto a = fixed(4);
-            wheel(parseNumber(a[0], "x"), parseNumber(a[1], "y"), parseNumber(a[2], "dx"), parseNumber(a[3], "dy"));
+            wheel(parseNumber(a[0], "x"), parseNumber(a[1], "y"), parseNumber(a[2], "dx"),
+                  parseNumber(a[3], "dy"));
         } else if (command == "back") {
             fixed(0);
             back();

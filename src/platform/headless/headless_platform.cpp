@@ -54,7 +54,8 @@ std::optional<std::int64_t> parseIsoLocal(const std::string& text) {
         return std::nullopt;
     const int y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
     const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
     const year_month_day date{year(y), month(unsigned(mo)), day(unsigned(d))};
     if (!date.ok()) return std::nullopt;  // 2023-02-29, month 13, day 0
     const sys_seconds at = sys_days(date) + hours(h) + minutes(mi) + seconds(s);

@@ -21,7 +21,7 @@ struct HeadlessOptions {
     std::string fontsDir;      // empty: the built-in fonts folder
     std::string documentsDir;  // empty: a new temporary folder, deleted with the platform
     double width = 720, height = 1280;
-    bool echoConsole = false;  // also print console lines to standard error
+    bool echoConsole = false;       // also print console lines to standard error
     std::vector<Setting> settings;  // the app's service settings (AppHooks::settings)
 };
 

@@ -1,5 +1,8 @@
 #include "platform/headless/monkey.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -10,8 +13,6 @@
 #include <iostream>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/headless/headless_platform.hpp"
 
@@ -50,7 +51,8 @@ std::optional<Point> reachableCentre(const DisplayObject& object, const Stage& s
     const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
     if (!(x >= 0 && y >= 0 && x <= stage.contentWidth() && y <= stage.contentHeight())) return std::nullopt;
     for (const Group* p = object.parent(); p; p = p->parent())
-        if (auto* box = dynamic_cast<const Container*>(p); box && box->clip && !box->DisplayObject::hitTest(x, y))
+        if (auto* box = dynamic_cast<const Container*>(p);
+            box && box->clip && !box->DisplayObject::hitTest(x, y))
             return std::nullopt;
     return Point{x, y};
 }
@@ -123,13 +125,13 @@ std::string MonkeyChecker::check() {
     for (const auto& [scope, counts] : h.loop().countsByScope()) {
         if (!releasedScopes_.count(scope) || live.count(scope)) continue;
         if (counts.timers || counts.tweens)
-            return "released: " + std::to_string(counts.timers) + " timer(s) and " + std::to_string(counts.tweens) +
-                   " tween(s) of released view " + scope + " are live";
+            return "released: " + std::to_string(counts.timers) + " timer(s) and " +
+                   std::to_string(counts.tweens) + " tween(s) of released view " + scope + " are live";
     }
     for (const auto& [scope, count] : h.stage().listenerCountsByScope())
         if (count && releasedScopes_.count(scope) && !live.count(scope))
-            return "released: " + std::to_string(count) + " key/orientation listener(s) of released view " + scope +
-                   " are connected";
+            return "released: " + std::to_string(count) + " key/orientation listener(s) of released view " +
+                   scope + " are connected";
     std::string stray;
     visitFrontToBack(h.stage().root(), [&](DisplayObject& o) {
         if (!stray.empty()) return;
@@ -141,8 +143,9 @@ std::string MonkeyChecker::check() {
     if (!stray.empty()) return stray;
     for (const auto& [name, weak] : releasedObjects_)
         if (auto object = weak.lock())
-            return "released: a " + object->typeName() + (object->name.empty() ? "" : " '" + object->name + "'") +
-                   " of a released view of '" + name + "' is still alive";
+            return "released: a " + object->typeName() +
+                   (object->name.empty() ? "" : " '" + object->name + "'") + " of a released view of '" +
+                   name + "' is still alive";
     releasedObjects_.clear();
     return {};
 }
@@ -162,7 +165,8 @@ public:
         std::vector<std::string> lines;
         const int month = pick(1, 12), day = pick(1, 28), hour = pick(0, 23);
         char now[32];
-        std::snprintf(now, sizeof now, "%04d-%02d-%02dT%02d:%02d:00", pick(2024, 2027), month, day, hour, pick(0, 59));
+        std::snprintf(now, sizeof now, "%04d-%02d-%02dT%02d:%02d:00", pick(2024, 2027), month, day, hour,
+                      pick(0, 59));
         lines.push_back(std::string("now ") + now);
         nowSeconds_ = parseIsoLocal(now).value_or(0);
         static const char* platforms[] = {"Android", "Android", "iPhone OS", "Linux"};
@@ -170,12 +174,27 @@ public:
         if (chance(0.3)) lines.push_back("size 1280 720");
         // The settings file: none, each transition the settings screen offers, or damaged.
         switch (pick(0, 5)) {
-            case 0: break;
-            case 1: lines.push_back(R"(put ustawienia.json {"language":"en","AnimationTime":400,"AnimationType":"zoomInOutFade"})"); break;
-            case 2: lines.push_back(R"(put ustawienia.json {"language":"pl","AnimationTime":400,"AnimationType":"flipFadeOutIn"})"); break;
-            case 3: lines.push_back(R"(put ustawienia.json {"language":"en","AnimationTime":0,"AnimationType":"zoomInOutFade"})"); break;
-            case 4: lines.push_back(R"(put ustawienia.json {"language":7,"AnimationTime":"x","AnimationType":[1]})"); break;
-            default: lines.push_back("put ustawienia.json {\"language\":\"pl\",\"AnimationTime\":400"); break;
+            case 0:
+                break;
+            case 1:
+                lines.push_back(
+                    R"(put ustawienia.json {"language":"en","AnimationTime":400,"AnimationType":"zoomInOutFade"})");
+                break;
+            case 2:
+                lines.push_back(
+                    R"(put ustawienia.json {"language":"pl","AnimationTime":400,"AnimationType":"flipFadeOutIn"})");
+                break;
+            case 3:
+                lines.push_back(
+                    R"(put ustawienia.json {"language":"en","AnimationTime":0,"AnimationType":"zoomInOutFade"})");
+                break;
+            case 4:
+                lines.push_back(
+                    R"(put ustawienia.json {"language":7,"AnimationTime":"x","AnimationType":[1]})");
+                break;
+            default:
+                lines.push_back("put ustawienia.json {\"language\":\"pl\",\"AnimationTime\":400");
+                break;
         }
         if (chance(0.3)) lines.push_back("put pogoda_pl.txt " + weatherBody());
         if (chance(0.2)) lines.push_back("online no");
@@ -248,9 +267,11 @@ private:
         Point from{double(std::stol(coord(true))), double(std::stol(coord(false)))};
         if (!t.empty() && chance(0.6)) from = t[std::size_t(pick(0, int(t.size()) - 1))];
         Point to{from.x + pick(-700, 700), from.y + pick(-900, 900)};
-        if (chance(0.3)) to = {from.x, from.y + pick(-1200, 1200)};   // a vertical scroll
-        else if (chance(0.3)) to = {from.x + pick(-900, 900), from.y};  // a horizontal swipe
-        const int ms = chance(0.3) ? pick(0, 40) : pick(40, 900);       // a fling or a slow drag
+        if (chance(0.3))
+            to = {from.x, from.y + pick(-1200, 1200)};  // a vertical scroll
+        else if (chance(0.3))
+            to = {from.x + pick(-900, 900), from.y};               // a horizontal swipe
+        const int ms = chance(0.3) ? pick(0, 40) : pick(40, 900);  // a fling or a slow drag
         return {"drag", {"drag " + at(from) + " " + at(to) + " " + std::to_string(ms)}};
     }
 
@@ -278,12 +299,14 @@ private:
             const double k = double(s) / steps;
             for (int f = 0; f < fingers; ++f) {
                 const Point a = start[std::size_t(f)], b = end[std::size_t(f)];
-                lines.push_back("touch " + std::to_string(f) + " moved " + at({a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k}));
+                lines.push_back("touch " + std::to_string(f) + " moved " +
+                                at({a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k}));
             }
         }
         const bool cancel = chance(0.15);
         for (int f = 0; f < fingers; ++f)
-            lines.push_back("touch " + std::to_string(f) + (cancel ? " cancelled " : " ended ") + at(end[std::size_t(f)]));
+            lines.push_back("touch " + std::to_string(f) + (cancel ? " cancelled " : " ended ") +
+                            at(end[std::size_t(f)]));
         return {pinch ? "pinch" : "multi-touch", lines};
     }
 
@@ -291,7 +314,8 @@ private:
     std::pair<std::string, std::vector<std::string>> rawTouch() {
         static const char* phases[] = {"began", "moved", "ended", "cancelled"};
         return {"raw-touch",
-                {"touch " + std::to_string(pick(0, 3)) + " " + phases[pick(0, 3)] + " " + coord(true) + " " + coord(false)}};
+                {"touch " + std::to_string(pick(0, 3)) + " " + phases[pick(0, 3)] + " " + coord(true) + " " +
+                 coord(false)}};
     }
 
     std::pair<std::string, std::vector<std::string>> waitEvent() {
@@ -327,19 +351,27 @@ private:
 
     std::pair<std::string, std::vector<std::string>> bridge() {
         switch (pick(0, 9)) {
-            case 0: return {"bridge", {"bridge none"}};
-            case 1: return {"bridge", {"bridge 0"}};
-            case 2: return {"bridge", {"bridge 1"}};
-            case 3: return {"bridge", {"bridge 2"}};
-            case 4: return {"bridge", {"bridge {{{ not json"}};
-            case 5: return {"bridge", {"bridge null"}};
-            case 6: return {"bridge", {R"(bridge [{"nazwaPunktu":7},{"rssi":"x"},"STW-C01",null,[]])"}};
+            case 0:
+                return {"bridge", {"bridge none"}};
+            case 1:
+                return {"bridge", {"bridge 0"}};
+            case 2:
+                return {"bridge", {"bridge 1"}};
+            case 3:
+                return {"bridge", {"bridge 2"}};
+            case 4:
+                return {"bridge", {"bridge {{{ not json"}};
+            case 5:
+                return {"bridge", {"bridge null"}};
+            case 6:
+                return {"bridge", {R"(bridge [{"nazwaPunktu":7},{"rssi":"x"},"STW-C01",null,[]])"}};
             default: {
                 std::string list = "[";
                 const int n = pick(0, 4);
                 for (int i = 0; i < n; ++i)
-                    list += (i ? "," : "") + std::string("{\"nazwaPunktu\":\"STW-C0") + std::to_string(pick(0, 9)) +
-                            "\",\"rssi\":" + std::to_string(pick(-100, -30)) + "}";
+                    list += (i ? "," : "") + std::string("{\"nazwaPunktu\":\"STW-C0") +
+                            std::to_string(pick(0, 9)) + "\",\"rssi\":" + std::to_string(pick(-100, -30)) +
+                            "}";
                 return {"bridge", {"bridge " + list + "]"}};
             }
         }
@@ -350,10 +382,11 @@ private:
         static const char* icons[] = {"01d", "02n", "10d", "13n", "50d", "99x", "", "../../x", "a/b"};
         const long dt = chance(0.8) ? nowSeconds_ - pick(0, 7200) : long(pick(-1, 2000000000));
         char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      R"({"coord":{"lon":19.76,"lat":52.32},"weather":[{"id":800,"main":"Clear","description":"%s","icon":"%s"}],"base":"stations","main":{"temp":%d.%d,"feels_like":20.9,"pressure":1015,"humidity":48},"visibility":10000,"wind":{"speed":3.1,"deg":250},"dt":%ld,"sys":{"country":"PL","sunrise":1719973510,"sunset":1720033310},"timezone":7200,"id":3093133,"name":"Dravno","cod":200})",
-                      chance(0.5) ? "bezchmurnie" : "clear sky with a very long description of the sky above the park",
-                      icons[pick(0, 8)], pick(-40, 45), pick(0, 9), dt);
+        std::snprintf(
+            buf, sizeof buf,
+            R"({"coord":{"lon":19.76,"lat":52.32},"weather":[{"id":800,"main":"Clear","description":"%s","icon":"%s"}],"base":"stations","main":{"temp":%d.%d,"feels_like":20.9,"pressure":1015,"humidity":48},"visibility":10000,"wind":{"speed":3.1,"deg":250},"dt":%ld,"sys":{"country":"PL","sunrise":1719973510,"sunset":1720033310},"timezone":7200,"id":3093133,"name":"Dravno","cod":200})",
+            chance(0.5) ? "bezchmurnie" : "clear sky with a very long description of the sky above the park",
+            icons[pick(0, 8)], pick(-40, 45), pick(0, 9), dt);
         return buf;
     }
 
@@ -361,20 +394,40 @@ private:
         static const int statuses[] = {200, 200, 200, 200, 204, 301, 401, 404, 429, 500, 503};
         const std::string status = std::to_string(statuses[pick(0, 10)]);
         if (chance(0.3)) {  // icons: real pictures, a picture of another shape, not a picture
-            static const char* files[] = {"01d.png", "10n.png", "obrazki/banMorw.png", "galeria/c01.jpg", "config.json"};
-            return {"http-icon", {"http " + iconBase_ + " " + status + " @" + resources_ + "/" + files[pick(0, 4)]}};
+            static const char* files[] = {"01d.png", "10n.png", "obrazki/banMorw.png", "galeria/c01.jpg",
+                                          "config.json"};
+            return {"http-icon",
+                    {"http " + iconBase_ + " " + status + " @" + resources_ + "/" + files[pick(0, 4)]}};
         }
         std::string body;
         switch (pick(0, 11)) {
-            case 0: body = ""; break;
-            case 1: body = "<html>Service unavailable</html>"; break;
-            case 2: body = R"({"cod":401,"message":"Invalid API key."})"; break;
-            case 3: body = R"({"dt":"soon","weather":{},"main":[]})"; break;
-            case 4: body = R"({"dt":1e300,"weather":[{"icon":7,"description":null}],"main":{"temp":"warm"}})"; break;
-            case 5: body = std::string(100, '[') + std::string(100, ']'); break;
-            case 6: body = std::string(300 * 1024, 'x'); break;  // over the size limit
-            case 7: body = "[1,2,3]"; break;
-            default: body = weatherBody(); break;
+            case 0:
+                body = "";
+                break;
+            case 1:
+                body = "<html>Service unavailable</html>";
+                break;
+            case 2:
+                body = R"({"cod":401,"message":"Invalid API key."})";
+                break;
+            case 3:
+                body = R"({"dt":"soon","weather":{},"main":[]})";
+                break;
+            case 4:
+                body = R"({"dt":1e300,"weather":[{"icon":7,"description":null}],"main":{"temp":"warm"}})";
+                break;
+            case 5:
+                body = std::string(100, '[') + std::string(100, ']');
+                break;
+            case 6:
+                body = std::string(300 * 1024, 'x');
+                break;  // over the size limit
+            case 7:
+                body = "[1,2,3]";
+                break;
+            default:
+                body = weatherBody();
+                break;
         }
         return {"http", {"http " + apiBase_ + " " + status + " " + body}};
     }
@@ -382,8 +435,13 @@ private:
     std::pair<std::string, std::vector<std::string>> typeText() {
         auto inputs = driver_.headless().textInputs().live();
         if (inputs.empty()) return tapObject();
-        static const char* texts[] = {"Jan Kowalski", "", "ąęłńóśźż ĄĘŁŃÓŚŹŻ", "a@b.c\r\nBcc: x@y.z",
-                                      "%0D%0ATo:%20evil@example.com", "12", "\t <b>bold</b> & \"quotes\""};
+        static const char* texts[] = {"Jan Kowalski",
+                                      "",
+                                      "ąęłńóśźż ĄĘŁŃÓŚŹŻ",
+                                      "a@b.c\r\nBcc: x@y.z",
+                                      "%0D%0ATo:%20evil@example.com",
+                                      "12",
+                                      "\t <b>bold</b> & \"quotes\""};
         std::string text = texts[pick(0, 6)];
         if (chance(0.1)) text = std::string(std::size_t(pick(200, 3000)), 'W');
         return {"type", {"type " + inputs[std::size_t(pick(0, int(inputs.size()) - 1))]->name + " " + text}};
@@ -411,7 +469,9 @@ void writeCrashReplay() {
     if (!c || !c->setup || !c->events) return;
     g_crash = nullptr;  // once
     if (FILE* f = std::fopen(c->file.c_str(), "w")) {
-        std::fprintf(f, "# monkey seed %llu: the process ended at event %ld (not shrunk: run stenwald --monkey --shrink %s)\n",
+        std::fprintf(f,
+                     "# monkey seed %llu: the process ended at event %ld (not shrunk: run stenwald --monkey "
+                     "--shrink %s)\n",
                      static_cast<unsigned long long>(c->seed), c->event, c->file.c_str());
         for (const auto& l : *c->setup) std::fprintf(f, "%s\n", l.c_str());
         for (const auto& e : *c->events)
@@ -430,9 +490,9 @@ void onFatalSignal(int sig) {
 
 // Runs setup and events on a fresh app under the checker. Returns the failing event (from 1)
 // and message; nullopt when it passes. Throws DriverError when a line cannot be carried out.
-std::optional<std::pair<long, std::string>> replayEvents(const AppHooks& hooks, const DriverOptions& options,
-                                                         const std::vector<std::string>& setup,
-                                                         const std::vector<std::vector<std::string>>& events) {
+std::optional<std::pair<long, std::string>> replayEvents(
+    const AppHooks& hooks, const DriverOptions& options, const std::vector<std::string>& setup,
+    const std::vector<std::vector<std::string>>& events) {
     Driver driver(hooks, options);
     MonkeyChecker checker(driver);
     for (const auto& line : setup) driver.runCommand(line);
@@ -450,8 +510,8 @@ std::string failureKind(const std::string& message) { return message.substr(0, m
 // events (ddmin). Runs at most maxRuns replays.
 std::vector<std::vector<std::string>> shrink(const AppHooks& hooks, const DriverOptions& options,
                                              const std::vector<std::string>& setup,
-                                             std::vector<std::vector<std::string>> events, const std::string& kind,
-                                             int maxRuns) {
+                                             std::vector<std::vector<std::string>> events,
+                                             const std::string& kind, int maxRuns) {
     int runs = 0;
     auto fails = [&](std::vector<std::vector<std::string>>& candidate) {
         ++runs;
@@ -536,7 +596,8 @@ MonkeyResult runMonkey(const AppHooks& hooks, const MonkeyOptions& options, std:
     result.failure = failure;
     log << "monkey: seed " << options.seed << ": event " << failedAt << ": " << failure << std::endl;
     if (options.shrink && failureKind(failure) != "driver") {
-        events = shrink(hooks, options.driver, setup, std::move(events), failureKind(failure), options.maxShrinkRuns);
+        events = shrink(hooks, options.driver, setup, std::move(events), failureKind(failure),
+                        options.maxShrinkRuns);
     }
     result.replayEvents = long(events.size());
     std::ofstream out(result.replayFile, std::ios::trunc);
@@ -653,7 +714,8 @@ SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostre
             go.params = choices[turn[name]++ % choices.size()];
             h.screens().gotoScreen(name, go);
             settle(driver);
-            if (driver.screen() != name) fail("opening " + name + ": the screen shown is '" + driver.screen() + "'");
+            if (driver.screen() != name)
+                fail("opening " + name + ": the screen shown is '" + driver.screen() + "'");
             if (auto f = checker.check(); !f.empty()) fail("opening " + name + ": " + f);
             driver.back();
             settle(driver);
@@ -662,17 +724,19 @@ SoakResult runSoak(const AppHooks& hooks, const SoakOptions& options, std::ostre
                 settle(driver);
             }
             if (auto f = checker.check(); !f.empty()) fail("leaving " + name + ": " + f);
-            if (driver.screen() != options.home) fail("leaving " + name + ": did not get back to " + options.home);
+            if (driver.screen() != options.home)
+                fail("leaving " + name + ": did not get back to " + options.home);
             ++result.visits;
             if (!result.failure.empty()) break;
         }
         result.rounds.push_back(measure(h));
         const SoakRound& r = result.rounds.back();
         if (round == 0 || (round + 1) % 50 == 0 || round + 1 == options.rounds)
-            log << "soak: round " << round + 1 << ": rss " << r.rssKb << " KiB, timers " << r.timers << ", tweens "
-                << r.tweens << ", key/orientation listeners " << r.stageListeners << ", objects with listeners "
-                << r.objectListeners << ", display objects " << r.objects << "; the headless recorders hold "
-                << h.console().lines.size() << " console lines, " << h.http().log.size() << " requests" << std::endl;
+            log << "soak: round " << round + 1 << ": rss " << r.rssKb << " KiB, timers " << r.timers
+                << ", tweens " << r.tweens << ", key/orientation listeners " << r.stageListeners
+                << ", objects with listeners " << r.objectListeners << ", display objects " << r.objects
+                << "; the headless recorders hold " << h.console().lines.size() << " console lines, "
+                << h.http().log.size() << " requests" << std::endl;
     }
     if (result.failure.empty() && result.rounds.size() >= 2) {
         const SoakRound &a = result.rounds.front(), &b = result.rounds.back();
@@ -726,8 +790,8 @@ int shrinkByProcess(const std::string& file, std::ostream& log) {
             out << joinLines(setup);
             for (const auto& e : candidate) out << joinLines(e);
         }
-        const std::string command = "'/proc/" + std::to_string(getpid()) + "/exe' --monkey --replay '" + candidateFile +
-                                    "' >/dev/null 2>&1";
+        const std::string command = "'/proc/" + std::to_string(getpid()) + "/exe' --monkey --replay '" +
+                                    candidateFile + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (status == -1 || !WIFEXITED(status)) return status != -1;
         const int code = WEXITSTATUS(status);
@@ -760,7 +824,8 @@ int shrinkByProcess(const std::string& file, std::ostream& log) {
     for (const auto& h : header) out << h << "\n";
     out << "# shrunk by process replays to " << events.size() << " event(s)\n" << joinLines(setup);
     for (const auto& e : events) out << joinLines(e);
-    log << "monkey: " << file << " shrunk to " << events.size() << " event(s) in " << runs << " replays" << std::endl;
+    log << "monkey: " << file << " shrunk to " << events.size() << " event(s) in " << runs << " replays"
+        << std::endl;
     return 0;
 }
 
@@ -773,7 +838,9 @@ int runMonkeyCommand(const AppHooks& hooks, const std::vector<std::string>& args
             if (args[i] == flag) return args[i + 1];
         return std::nullopt;
     };
-    auto has = [&](const std::string& flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
+    auto has = [&](const std::string& flag) {
+        return std::find(args.begin(), args.end(), flag) != args.end();
+    };
     auto number = [&](const std::string& flag, long fallback) -> long {
         auto v = value(flag);
         if (!v) return fallback;
@@ -793,11 +860,11 @@ int runMonkeyCommand(const AppHooks& hooks, const std::vector<std::string>& args
             const auto t0 = std::chrono::steady_clock::now();
             SoakResult r = runSoak(hooks, options, log);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            log << "soak: " << r.screens.size() << " screens, " << r.visits << " visits in " << r.rounds.size()
-                << " rounds, " << s << " s" << std::endl;
+            log << "soak: " << r.screens.size() << " screens, " << r.visits << " visits in "
+                << r.rounds.size() << " rounds, " << s << " s" << std::endl;
             if (!r.rounds.empty())
-                log << "soak: resident memory after the first round " << r.rounds.front().rssKb << " KiB, after the last "
-                    << r.rounds.back().rssKb << " KiB" << std::endl;
+                log << "soak: resident memory after the first round " << r.rounds.front().rssKb
+                    << " KiB, after the last " << r.rounds.back().rssKb << " KiB" << std::endl;
             if (!r.failure.empty()) {
                 log << "soak: FAILED: " << r.failure << std::endl;
                 return 1;
@@ -848,13 +915,14 @@ int runMonkeyCommand(const AppHooks& hooks, const std::vector<std::string>& args
             commands += r.commands;
             for (const auto& [k, n] : r.kinds) kinds[k] += n;
             screens.insert(r.screens.begin(), r.screens.end());
-            log << "monkey: seed " << options.seed << ": " << r.events << " events (" << r.commands << " commands) in "
-                << s << " s" << (r.failed ? ": FAILED" : "") << std::endl;
+            log << "monkey: seed " << options.seed << ": " << r.events << " events (" << r.commands
+                << " commands) in " << s << " s" << (r.failed ? ": FAILED" : "") << std::endl;
             if (r.failed) ++failures;
         }
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        log << "monkey: " << seeds << " seed(s), " << total << " events, " << commands << " commands, " << s << " s, "
-            << long(total / std::max(s, 1e-9)) << " events/s, " << failures << " failure(s)" << std::endl;
+        log << "monkey: " << seeds << " seed(s), " << total << " events, " << commands << " commands, " << s
+            << " s, " << long(total / std::max(s, 1e-9)) << " events/s, " << failures << " failure(s)"
+            << std::endl;
         log << "monkey: events by kind:";
         for (const auto& [k, n] : kinds) log << " " << k << " " << n;
         log << std::endl << "monkey: screens reached:";

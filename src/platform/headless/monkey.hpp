@@ -62,13 +62,13 @@ struct MonkeyOptions {
 };
 
 struct MonkeyResult {
-    long events = 0;          // events played
-    long commands = 0;        // script lines run
+    long events = 0;    // events played
+    long commands = 0;  // script lines run
     bool failed = false;
-    long failedEvent = 0;     // from 1
+    long failedEvent = 0;  // from 1
     std::string failure;
-    std::string replayFile;   // written on a failure
-    long replayEvents = 0;    // events in the shortest replay
+    std::string replayFile;             // written on a failure
+    long replayEvents = 0;              // events in the shortest replay
     std::map<std::string, long> kinds;  // events played by kind
     std::set<std::string> screens;      // screens that were current at some point
 };
@@ -107,8 +107,8 @@ struct SoakRound {
 struct SoakResult {
     std::vector<std::string> screens;  // every screen visited
     long visits = 0;
-    std::vector<SoakRound> rounds;     // after each round, at the home screen
-    std::string failure;               // empty: counts steady, no invariant broken
+    std::vector<SoakRound> rounds;  // after each round, at the home screen
+    std::string failure;            // empty: counts steady, no invariant broken
 };
 
 // Opens every registered screen but home (by one of its ways, in turn),

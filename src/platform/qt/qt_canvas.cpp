@@ -18,7 +18,7 @@ constexpr double kPinchMinHalf = 10;
 constexpr double kPinchMaxHalf = 3000;
 constexpr int kPinchIdleMs = 250;       // a pinch ends this long after its last step
 constexpr Millis kIdleRepaintMs = 500;  // an idle screen is still repainted this often
-const QColor kBarColour(43, 45, 47);     // the letterbox bars: the header bars' dark grey
+const QColor kBarColour(43, 45, 47);    // the letterbox bars: the header bars' dark grey
 }  // namespace
 
 DesktopCanvas::DesktopCanvas(EventLoop& loop, Stage& stage, QtGraphics& graphics, std::function<Millis()> now)

@@ -102,7 +102,7 @@ private:
     bool stretch_ = false;
     Millis lastPaintAt_ = 0;
     bool mouseDown_ = false;
-    QPointF lastMouse_;  // widget pixels
+    QPointF lastMouse_;            // widget pixels
     std::map<int, int> touchIds_;  // Qt touch point id -> stage touch id
     std::set<int> barTouches_;     // Qt touch point ids that came down on a letterbox bar
     // Pinch: two fingers around a centre, half a distance apart (content units).

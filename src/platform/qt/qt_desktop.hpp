@@ -25,7 +25,8 @@ struct DesktopOptions {
     std::string beaconsFile;                                  // --beacons FILE
     bool traceScreens = false;  // --trace-screens: print "Screen: NAME" at each change
     bool stretch = false;       // --stretch: the logical screen fills the window on each axis
-    bool traceFrames = false;   // --trace-frames: print "Frame: N drawn D decoded K paint MS ms" after each paint
+    bool traceFrames =
+        false;  // --trace-frames: print "Frame: N drawn D decoded K paint MS ms" after each paint
 };
 
 // Parses the desktop options; other arguments are passed over (Qt's own, for one). Throws

@@ -314,7 +314,8 @@ struct QtGraphics::Impl {
             bytesUsed -= (*victimList)[victim].bytes;
             victimList->erase(victimList->begin() + std::ptrdiff_t(victim));
         }
-        for (auto it = decoded.begin(); it != decoded.end();) it = it->second.empty() ? decoded.erase(it) : ++it;
+        for (auto it = decoded.begin(); it != decoded.end();)
+            it = it->second.empty() ? decoded.erase(it) : ++it;
     }
 
     // Decodes a picture at target pixels (no larger than its natural size), premultiplied.
@@ -336,7 +337,8 @@ struct QtGraphics::Impl {
         }
         if (image.isNull()) return image;
         // In place: from RGB32 (a JPEG) this only relabels the pixels, which are opaque.
-        if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (image.format() != QImage::Format_ARGB32_Premultiplied)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
         return image;
     }
 
@@ -386,7 +388,8 @@ struct QtGraphics::Impl {
     }
 
     static std::optional<Fill> fillOf(QImageReader& reader) {
-        const QStringList parts = reader.text(QLatin1String(kFillKey)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList parts =
+            reader.text(QLatin1String(kFillKey)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() != 3 || (parts[0] != "vertical" && parts[0] != "horizontal")) return std::nullopt;
         auto first = parseRgba(parts[1]), last = parseRgba(parts[2]);
         if (!first || !last) return std::nullopt;
@@ -451,7 +454,8 @@ struct QtGraphics::Impl {
                 walk.clip = walk.clip.intersected(walk.frame.mapRect(box));
                 walk.clipRest = walk.clipRest.intersected(walk.rest.mapRect(box));
             }
-            for (std::size_t i = 0; i < group->numChildren(); ++i) planObject(*group->child(i), walk, depth + 1, waits);
+            for (std::size_t i = 0; i < group->numChildren(); ++i)
+                planObject(*group->child(i), walk, depth + 1, waits);
             return;
         }
         if (auto* image = dynamic_cast<const Image*>(&object)) planImage(*image, walk, waits);
@@ -561,18 +565,21 @@ struct QtGraphics::Impl {
         // The decodes this frame needs: all but one on worker threads, the last one here.
         std::vector<std::shared_ptr<Job>> toStart;
         for (auto& [image, job] : waits)
-            if (!job->started && std::find(toStart.begin(), toStart.end(), job) == toStart.end()) toStart.push_back(job);
+            if (!job->started && std::find(toStart.begin(), toStart.end(), job) == toStart.end())
+                toStart.push_back(job);
         for (std::size_t i = 0; i < toStart.size(); ++i) run(toStart[i], i + 1 < toStart.size());
         for (auto& [image, job] : waits) {
             std::unique_lock lock(job->mutex);
-            job->finished.wait(lock, [j = job.get()] { return j->done; });  // clang 14 cannot capture a binding
+            job->finished.wait(lock,
+                               [j = job.get()] { return j->done; });  // clang 14 cannot capture a binding
             if (job->image.isNull()) continue;
             chosen[image] = job->image;
             const QImage picture = job->image;
             lock.unlock();
             store(job->id, job->size, picture, job->stamp, frameNumber);
         }
-        stats.waitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        stats.waitMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         lastWanted.swap(wantedNow);
     }
 
@@ -580,7 +587,8 @@ struct QtGraphics::Impl {
     // the cache is brought within its bound.
     void endFrame() {
         for (auto& [id, list] : decoded) {
-            const bool shown = std::any_of(list.begin(), list.end(), [&](const Decoded& d) { return d.frame == frameNumber; });
+            const bool shown = std::any_of(list.begin(), list.end(),
+                                           [&](const Decoded& d) { return d.frame == frameNumber; });
             if (!shown) continue;
             for (std::size_t i = 0; i < list.size();) {
                 if (list[i].frame != frameNumber) {
@@ -705,10 +713,10 @@ void QtGraphics::Impl::paintImage(QPainter& painter, const Image& image, const Q
         if (!natural.fill) return;
         const Fill& fill = *natural.fill;
         // Pixel centres carry the first and last colours, as in the file.
-        QLinearGradient gradient = fill.vertical ? QLinearGradient(0, h / natural.size.height / 2, 0,
-                                                                   h - h / natural.size.height / 2)
-                                                 : QLinearGradient(w / natural.size.width / 2, 0,
-                                                                   w - w / natural.size.width / 2, 0);
+        QLinearGradient gradient =
+            fill.vertical
+                ? QLinearGradient(0, h / natural.size.height / 2, 0, h - h / natural.size.height / 2)
+                : QLinearGradient(w / natural.size.width / 2, 0, w - w / natural.size.width / 2, 0);
         gradient.setColorAt(0, fill.first);
         gradient.setColorAt(1, fill.last);
         painter.fillRect(box, gradient);
@@ -780,9 +788,7 @@ struct Hasher {
         num(std::uint64_t(s.size()));
         bytes(s.data(), s.size());
     }
-    void color(const Color& c) {
-        num(c.r), num(c.g), num(c.b), num(c.a);
-    }
+    void color(const Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
 };
 
 }  // namespace
@@ -948,7 +954,8 @@ void QtGraphics::paint(QPainter& painter, const Stage& stage, QSizeF target) {
     painter.restore();
     impl_->endFrame();
     impl_->stats.frame = impl_->frameNumber;
-    impl_->stats.paintMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    impl_->stats.paintMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (impl_->frameObserver) impl_->frameObserver(impl_->stats);
 }
 

@@ -49,8 +49,8 @@ public:
     static QFont font(const std::string& name, double pixelSize);
 
     Size imageSize(Folder folder, const std::string& path) override;
-    Size measureText(const std::string& text, const std::string& font, double fontSize,
-                     double wrapWidth, double boxHeight) override;
+    Size measureText(const std::string& text, const std::string& font, double fontSize, double wrapWidth,
+                     double boxHeight) override;
 
     // A decoded picture, scaled (smoothly, once, then cached) to the largest size of its own
     // proportions within maxPixels when it is larger; null image when unreadable.

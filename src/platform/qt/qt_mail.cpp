@@ -16,7 +16,8 @@ std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>&
     // delimiter in them stays encoded and a typed "%41" stays "%41".
     QUrlQuery query;
     for (const auto& [name, value] : items)
-        query.addQueryItem(QString::fromLatin1(percentEncode(name)), QString::fromLatin1(percentEncode(value)));
+        query.addQueryItem(QString::fromLatin1(percentEncode(name)),
+                           QString::fromLatin1(percentEncode(value)));
     return query.query(QUrl::FullyEncoded).toStdString();
 }
 
@@ -57,9 +58,9 @@ std::string buildMailtoUrl(const MailMessage& message) {
     QUrl url;
     url.setScheme("mailto");
     url.setPath(QString::fromLatin1(recipients), QUrl::StrictMode);
-    url.setQuery(QString::fromLatin1(
-                     encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}})),
-                 QUrl::StrictMode);
+    url.setQuery(
+        QString::fromLatin1(encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}})),
+        QUrl::StrictMode);
     return url.toEncoded(QUrl::FullyEncoded).toStdString();
 }
 

@@ -33,7 +33,7 @@ public:
         const QWidget* window = parent ? parent->window() : nullptr;
         // The app's name, as a window manager shows it.
         setWindowTitle(window && !window->windowTitle().isEmpty() ? window->windowTitle()
-                                                                 : QApplication::applicationDisplayName());
+                                                                  : QApplication::applicationDisplayName());
         const int shorter = window ? std::min(window->width(), window->height()) : 450;
         const int pixels = std::clamp(shorter / 26, 14, 28);
         setStyleSheet(QString("QMessageBox { background: #f4f4f4; border: 2px solid #2b2d2f; }"

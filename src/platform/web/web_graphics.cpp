@@ -52,7 +52,8 @@ struct Painter {
         if (auto* rect = dynamic_cast<const Rectangle*>(&object)) {
             const double w = rect->width(), h = rect->height();
             const double radius = std::max(0.0, std::min(rect->cornerRadius, std::min(w, h) / 2));
-            if (rect->fill.a > 0) swjs_fill_rect(w, h, rect->fill.r, rect->fill.g, rect->fill.b, rect->fill.a, radius);
+            if (rect->fill.a > 0)
+                swjs_fill_rect(w, h, rect->fill.r, rect->fill.g, rect->fill.b, rect->fill.a, radius);
             if (rect->stroke && rect->strokeWidth > 0 && rect->stroke->a > 0) {
                 const Color& s = *rect->stroke;
                 swjs_stroke_rect(w, h, s.r, s.g, s.b, s.a, rect->strokeWidth, radius);
@@ -63,9 +64,10 @@ struct Painter {
                                  image->height()))
                 complete = false;
         } else if (auto* text = dynamic_cast<const Text*>(&object)) {
-            const double colours[12] = {text->fill.r,      text->fill.g,      text->fill.b,      text->fill.a,
-                                        text->highlight.r, text->highlight.g, text->highlight.b, text->highlight.a,
-                                        text->shadow.r,    text->shadow.g,    text->shadow.b,    text->shadow.a};
+            const double colours[12] = {text->fill.r,      text->fill.g,      text->fill.b,
+                                        text->fill.a,      text->highlight.r, text->highlight.g,
+                                        text->highlight.b, text->highlight.a, text->shadow.r,
+                                        text->shadow.g,    text->shadow.b,    text->shadow.a};
             swjs_draw_text(text->text().c_str(), text->font().c_str(), text->fontSize(), text->wrapWidth(),
                            text->boxHeight(), int(text->align()), colours, text->isEmbossed() ? 1 : 0);
         }

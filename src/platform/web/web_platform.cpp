@@ -68,7 +68,9 @@ std::string WebFiles::absolutePath(Folder folder, const std::string& path) const
     return folderPath(folder) + "/" + path;
 }
 
-std::string WebFiles::folderPath(Folder folder) const { return folder == Folder::Resources ? "assets" : "documents"; }
+std::string WebFiles::folderPath(Folder folder) const {
+    return folder == Folder::Resources ? "assets" : "documents";
+}
 
 // --- the app on the page
 
@@ -213,12 +215,17 @@ void WebApp::pointer(int id, TouchPhase phase, double fx, double fy) {
     if (d.alerts->anyOpen() && phase != TouchPhase::Cancelled) {
         if (d.downPointers.count(id)) {
             d.downPointers.erase(id);
-            d.run([&] { d.stage->touch(id, TouchPhase::Cancelled, fx * d.stage->contentWidth(), fy * d.stage->contentHeight()); });
+            d.run([&] {
+                d.stage->touch(id, TouchPhase::Cancelled, fx * d.stage->contentWidth(),
+                               fy * d.stage->contentHeight());
+            });
         }
         return;
     }
-    if (phase == TouchPhase::Began) d.downPointers[id] = phase;
-    else if (!d.downPointers.count(id)) return;  // moves of a pointer that is not down
+    if (phase == TouchPhase::Began)
+        d.downPointers[id] = phase;
+    else if (!d.downPointers.count(id))
+        return;  // moves of a pointer that is not down
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) d.downPointers.erase(id);
     d.run([&] { d.stage->touch(id, phase, fx * d.stage->contentWidth(), fy * d.stage->contentHeight()); });
 }
@@ -248,7 +255,8 @@ Json WebApp::dump() const {
     out["content"] = {{"width", d.stage->contentWidth()}, {"height", d.stage->contentHeight()}};
     Json state = d.hooks.state ? d.hooks.state() : Json::object();
     out["language"] = state.contains("language") ? state["language"] : Json();
-    Json settings = state.contains("settings") && state["settings"].is_object() ? state["settings"] : Json::object();
+    Json settings =
+        state.contains("settings") && state["settings"].is_object() ? state["settings"] : Json::object();
     out["settings"] = {{"language", settings.value("language", Json())},
                        {"AnimationTime", settings.value("AnimationTime", Json())},
                        {"AnimationType", settings.value("AnimationType", Json())}};
@@ -360,14 +368,15 @@ EMSCRIPTEN_KEEPALIVE void sw_web_input_event(int id, int phase, const char* text
 EMSCRIPTEN_KEEPALIVE void sw_web_http_reply(int id, int isError, int status, const char* body, int length,
                                             const char* error) {
     if (sw::gApp)
-        sw::gApp->httpReply(id, isError != 0, status, std::string(body ? body : "", body ? std::size_t(std::max(0, length)) : 0),
+        sw::gApp->httpReply(id, isError != 0, status,
+                            std::string(body ? body : "", body ? std::size_t(std::max(0, length)) : 0),
                             error ? error : "");
 }
 
 // NaN stands for a value the browser did not give; ok 0 is an error update (code, message).
-EMSCRIPTEN_KEEPALIVE void sw_web_location(int ok, double latitude, double longitude, double altitude, double accuracy,
-                                          double speed, double heading, double timeSeconds, int code,
-                                          const char* message) {
+EMSCRIPTEN_KEEPALIVE void sw_web_location(int ok, double latitude, double longitude, double altitude,
+                                          double accuracy, double speed, double heading, double timeSeconds,
+                                          int code, const char* message) {
     if (!sw::gApp) return;
     sw::LocationEvent event;
     auto value = [](double v) { return std::isnan(v) ? std::optional<double>() : std::optional<double>(v); };

@@ -46,8 +46,8 @@ void WebConsole::print(const std::string& line) {
 
 // --- alerts
 
-int WebAlerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                    std::function<void(int)> onComplete) {
+int WebAlerts::show(const std::string& title, const std::string& message,
+                    const std::vector<std::string>& buttons, std::function<void(int)> onComplete) {
     const int id = nextId_++;
     open_[id] = Open{title, message, buttons, std::move(onComplete)};
     swjs_alert_show(id, title.c_str(), message.c_str(), Json(buttons).dump().c_str());
@@ -68,7 +68,8 @@ void WebAlerts::answer(int id, int button) {
 
 Json WebAlerts::openJson() const {
     Json out = Json::array();
-    for (const auto& [id, a] : open_) out.push_back({{"title", a.title}, {"message", a.message}, {"buttons", a.buttons}});
+    for (const auto& [id, a] : open_)
+        out.push_back({{"title", a.title}, {"message", a.message}, {"buttons", a.buttons}});
     return out;
 }
 
@@ -107,7 +108,9 @@ struct WebTextInputs::Input : TextInput {
 std::shared_ptr<TextInput> WebTextInputs::create(TextInputKind kind, Bounds frame) {
     auto input = std::make_shared<Input>();
     input->id = nextId_++;
-    swjs_input_create(input->id, kind == TextInputKind::SingleLine ? 0 : kind == TextInputKind::Numeric ? 1 : 2);
+    swjs_input_create(input->id, kind == TextInputKind::SingleLine ? 0
+                                 : kind == TextInputKind::Numeric  ? 1
+                                                                   : 2);
     input->setFrame(frame);
     inputs_[input->id] = input;
     return input;
@@ -164,8 +167,8 @@ std::shared_ptr<WebPage> WebWebView::open(Bounds frame, const std::string& resou
     pages_[page->id] = page;
     // The page checks the path against the site's list itself and answers a missing file
     // with pageError, as the other backends do ("File not found: PATH").
-    swjs_page_open(page->id, isSafeRelativePath(resourcePath) ? resourcePath.c_str() : "", frame.left, frame.top,
-                   frame.right, frame.bottom);
+    swjs_page_open(page->id, isSafeRelativePath(resourcePath) ? resourcePath.c_str() : "", frame.left,
+                   frame.top, frame.right, frame.bottom);
     return page;
 }
 
@@ -187,7 +190,9 @@ int WebWebView::liveCount() const {
 
 // --- mail, Facebook
 
-bool WebMail::compose(const MailMessage& message) { return swjs_open_url(mailtoAddress(message).c_str(), 0) != 0; }
+bool WebMail::compose(const MailMessage& message) {
+    return swjs_open_url(mailtoAddress(message).c_str(), 0) != 0;
+}
 
 void WebFacebook::login(const std::string& appId, const std::vector<std::string>& permissions,
                         std::function<void(const FacebookEvent&)> listener) {
@@ -205,7 +210,8 @@ void WebFacebook::login(const std::string& appId, const std::vector<std::string>
     if (listener) loop_.post([listener, event] { listener(event); });
 }
 
-void WebFacebook::showDialog(const std::string& action, const std::vector<std::pair<std::string, std::string>>& params,
+void WebFacebook::showDialog(const std::string& action,
+                             const std::vector<std::pair<std::string, std::string>>& params,
                              std::function<void(const FacebookEvent&)> listener) {
     FacebookEvent event;
     event.type = "dialog";
@@ -251,8 +257,8 @@ int WebHttp::request(const HttpRequest& request, std::function<void(const HttpRe
     pending_[id] = Pending{request.saveToDocument, request.url, std::move(onReply)};
     Json headers = Json::array();
     for (const auto& [name, value] : request.headers) headers.push_back({name, value});
-    swjs_http_request(id, request.method.c_str(), request.url.c_str(), headers.dump().c_str(), request.body.data(),
-                      int(request.body.size()), double(request.timeoutMs));
+    swjs_http_request(id, request.method.c_str(), request.url.c_str(), headers.dump().c_str(),
+                      request.body.data(), int(request.body.size()), double(request.timeoutMs));
     return id;
 }
 
@@ -286,7 +292,8 @@ void WebHttp::reply(int id, bool isError, int status, std::string body, const st
     if (p.onReply) p.onReply(response);
 }
 
-void WebConnectivity::probe(const std::string& host, int port, Millis timeoutMs, std::function<void(bool)> onResult) {
+void WebConnectivity::probe(const std::string& host, int port, Millis timeoutMs,
+                            std::function<void(bool)> onResult) {
     const int id = nextId_++;
     pending_[id] = std::move(onResult);
     swjs_probe(id, host.c_str(), port, double(timeoutMs));

@@ -126,7 +126,8 @@ public:
     explicit WebHttp(Files& files) : files_(files) {}
     int request(const HttpRequest& request, std::function<void(const HttpResponse&)> onReply) override;
     void cancel(int id) override;
-    void reply(int id, bool isError, int status, std::string body, const std::string& error);  // from the page
+    void reply(int id, bool isError, int status, std::string body,
+               const std::string& error);  // from the page
 
 private:
     struct Pending {
@@ -140,7 +141,8 @@ private:
 
 class WebConnectivity : public Connectivity {
 public:
-    void probe(const std::string& host, int port, Millis timeoutMs, std::function<void(bool)> onResult) override;
+    void probe(const std::string& host, int port, Millis timeoutMs,
+               std::function<void(bool)> onResult) override;
     void result(int id, bool connected);  // from the page
 
 private:
