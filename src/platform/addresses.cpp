@@ -13,8 +13,15 @@ std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>&
     return out;
 }
 
-// Line breaks of any kind (LF, CR, CRLF) as CRLF.
-std::string crlf(const std::string& text) {
+std::string encodedAddress(const std::string& address) {
+    const auto at = address.rfind('@');
+    if (at == std::string::npos) return percentEncoded(address);
+    return percentEncoded(address.substr(0, at)) + "@" + percentEncoded(address.substr(at + 1));
+}
+
+}  // namespace
+
+std::string crlfLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 16);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,14 +37,6 @@ std::string crlf(const std::string& text) {
     }
     return out;
 }
-
-std::string encodedAddress(const std::string& address) {
-    const auto at = address.rfind('@');
-    if (at == std::string::npos) return percentEncoded(address);
-    return percentEncoded(address.substr(0, at)) + "@" + percentEncoded(address.substr(at + 1));
-}
-
-}  // namespace
 
 std::string percentEncoded(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
@@ -64,7 +63,8 @@ std::string mailtoAddress(const MailMessage& message) {
         recipients += encodedAddress(message.to[i]);
     }
     return "mailto:" + recipients + "?" +
-           encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}});
+           encodedQuery(
+               {{"subject", crlfLineBreaks(message.subject)}, {"body", crlfLineBreaks(message.body)}});
 }
 
 std::string feedDialogAddress(const std::string& appId,

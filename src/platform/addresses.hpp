@@ -12,6 +12,9 @@
 
 namespace sw {
 
+// Line breaks of any kind (LF, CR, CRLF) as CRLF, as a mail's subject and body carry them.
+std::string crlfLineBreaks(const std::string& text);
+
 // Every byte but letters, digits, "-", ".", "_" and "~" as %XX (upper-case hex).
 std::string percentEncoded(const std::string& text);
 

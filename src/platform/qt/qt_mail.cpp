@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/addresses.hpp"
+
 namespace sw {
 
 std::string percentEncode(const std::string& text) {
@@ -23,24 +25,6 @@ std::string encodedQuery(const std::vector<std::pair<std::string, std::string>>&
 
 namespace {
 
-// Line breaks of any kind (LF, CR, CRLF) become CRLF.
-std::string crlf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string encodeAddress(const std::string& address) {
     const auto at = address.rfind('@');
     if (at == std::string::npos) return percentEncode(address);
@@ -58,9 +42,9 @@ std::string buildMailtoUrl(const MailMessage& message) {
     QUrl url;
     url.setScheme("mailto");
     url.setPath(QString::fromLatin1(recipients), QUrl::StrictMode);
-    url.setQuery(
-        QString::fromLatin1(encodedQuery({{"subject", crlf(message.subject)}, {"body", crlf(message.body)}})),
-        QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(encodedQuery(
+                     {{"subject", crlfLineBreaks(message.subject)}, {"body", crlfLineBreaks(message.body)}})),
+                 QUrl::StrictMode);
     return url.toEncoded(QUrl::FullyEncoded).toStdString();
 }
 
