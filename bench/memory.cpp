@@ -8,6 +8,7 @@
 // Counters: rss_mb (resident now), peak_mb (the process's peak), cache_mb (decoded pictures).
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -42,6 +43,8 @@ void AfterEveryScreen(benchmark::State& state) {
                 return;
             }
             visitor.home();
+            const auto& b = route.before;
+            if (std::any_of(b.begin(), b.end(), [](const Step& s) { return s.action == "panel"; })) visitor.closePanel();
         }
         report(state, visitor.driver());
     }

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <chrono>
 
-#include "frame/app.hpp"
+#include "app/start.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/qt/qt_graphics.hpp"
@@ -54,6 +54,28 @@ std::vector<Route> routes() {
     r.push_back({"geoUstawienia>menu", {panel, settings}, {"back", "menu"}});
     r.push_back({"menu>geoPrzegladarkaWWW", {panel}, page});
     r.push_back({"geoPrzegladarkaWWW>menu", {panel, page}, {"back", "menu"}});
+
+    // The screens of the map, the galleries, the reservations and the information pages.
+    const Step ordawice{"tap:name:tile.geoOrdawice", "geoObiekt"};
+    const Step grid{"tap:name:obiekt.tile.galeria", "geoGaleria"}, photo{"tap:name:galeria.frame.2", "geoGaleriaObrazek"};
+    const Step tour{"tap:name:obiekt.tile.zwiedzaj", "geoZwiedz"}, map{"tap:name:zwiedz.mapTile", "geoMap"};
+    const Step more{"tap:name:obiekt.tile.wiecej", "geoWiecej2"};
+    r.push_back({"geoObiekt>geoGaleria:geoOrdawice", {ordawice}, grid});
+    r.push_back({"geoGaleria>geoGaleriaObrazek:geoOrdawice", {ordawice, grid}, photo});
+    r.push_back({"geoGaleriaObrazek>geoGaleria:geoOrdawice", {ordawice, grid, photo}, {"back", "geoGaleria"}});
+    r.push_back({"geoObiekt>geoWiecej2:geoOrdawice", {ordawice}, more});
+    r.push_back({"geoZwiedz>geoMap:geoOrdawice", {ordawice, tour}, map});
+    r.push_back({"geoZwiedz>geoObrazek:geoOrdawice", {ordawice, tour}, {"tap:name:zwiedz.picture.1", "geoObrazek"}});
+    const Step booking{"tap:name:menu.row.4", "geoCentrumRezerwacje"};
+    r.push_back({"menu>geoCentrumRezerwacje", {panel}, booking});
+    r.push_back({"geoCentrumRezerwacje>geoCentrumWyslijRezerwacje", {panel, booking},
+                 {"tap:name:rez.tile.rezerwuj", "geoCentrumWyslijRezerwacje"}});
+    const Step hub{"tap:name:tile.geoPraktyczne", "geoPraktyczne"};
+    r.push_back({"menu>geoPraktyczne", {}, hub});
+    r.push_back({"geoPraktyczne>geoPraktCoZwiedzic", {hub}, {"tap:name:prakt.coZwiedzic", "geoPraktCoZwiedzic"}});
+    r.push_back({"geoPraktyczne>geoGeologiaDravna", {hub}, {"tap:name:prakt.geologia", "geoGeologiaDravna"}});
+    r.push_back({"geoPraktyczne>geoPraktOdleglosci", {hub}, {"tap:name:prakt.odleglosci", "geoPraktOdleglosci"}});
+    r.push_back({"menu>geoOgrodBotaniczny", {panel}, {"tap:name:menu.row.3", "geoOgrodBotaniczny"}});
     return r;
 }
 
@@ -123,6 +145,15 @@ public:
             driver_.back();
             settle();
         }
+    }
+
+    // After a route that went through the menu's panel, the menu counts the panel as open
+    // and takes the next tap as closing it: the panel is opened and closed by its first row,
+    // so that the next route's tile tap is a tile tap.
+    void closePanel() {
+        act({"panel", "menu"});
+        driver_.tap("name:menu.row.1");
+        settle();
     }
 
 private:
