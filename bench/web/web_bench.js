@@ -42,10 +42,13 @@ function serve(folder) {
 }
 
 let over = 0;
+// A figure against its budget; a figure with budget null is shown for information only.
 function report(what, value, budget, unit) {
+  const shown = `${what}: ${value.toFixed(unit === 'MB' ? 3 : 1)} ${unit}`;
+  if (budget === null) return console.log(shown);
   const ok = value <= budget;
   if (!ok) ++over;
-  console.log(`${what}: ${value.toFixed(unit === 'MB' ? 3 : 1)} ${unit} (budget ${budget} ${unit})${ok ? '' : '  OVER BUDGET'}`);
+  console.log(`${shown} (budget ${budget} ${unit})${ok ? '' : '  OVER BUDGET'}`);
 }
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
@@ -98,7 +101,8 @@ async function main() {
   for (const [label, runs, budget] of [['first visit', first, 1500], ['from the cache', cached, 500]]) {
     report(`first painted frame, ${label} (median of ${RUNS})`, median(runs.map((r) => r[0])), budget, 'ms');
     report(`first painted frame, ${label} (slowest of ${RUNS})`, Math.max(...runs.map((r) => r[0])), budget, 'ms');
-    report(`first frame with every picture, ${label} (slowest of ${RUNS})`, Math.max(...runs.map((r) => r[1])), budget, 'ms');
+    // The budgets are for the first painted frame; the pictures that follow it are shown.
+    report(`first frame with every picture, ${label} (slowest of ${RUNS})`, Math.max(...runs.map((r) => r[1])), null, 'ms');
   }
 
   // Transitions: menu -> each site -> back, frames recorded from the tap to the end.
@@ -139,6 +143,7 @@ async function main() {
   const gaps = frames.map((f) => f[1]).filter((g) => g > 0).sort((a, b) => a - b);
   report('animation frame spacing during transitions, median', median(gaps), 25, 'ms');
   report('animation frame spacing during transitions, 95th percentile', gaps[Math.floor(gaps.length * 0.95)], 25, 'ms');
+  report('animation frame spacing during transitions, the longest', gaps[gaps.length - 1], 25, 'ms');
 
   await browser.close();
   server.close();

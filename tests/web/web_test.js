@@ -231,10 +231,13 @@ async function main() {
   const chromium = process.env.CHROMIUM || findOnPath('chromium') || findOnPath('chromium-browser');
   assert(chromium, 'chromium is not on PATH');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-chromium-'));
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  // STENWALD_WEB_HEADED=1 runs the same walk in a Chromium window (under Xvfb, say:
+  // xvfb-run -a tests/web/run_web_tests.sh ...).
+  const headed = process.env.STENWALD_WEB_HEADED === '1';
+  const flags = [...(headed ? [] : ['--headless']), '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile,
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: !headed, args: flags, userDataDir: profile,
     protocolTimeout: 60000, ignoreDefaultArgs: ['--enable-automation'] });
   const context = browser.defaultBrowserContext();
   await context.overridePermissions(origin, ['geolocation']);

@@ -278,7 +278,7 @@
       ctx.fillStyle = rgba(r, g, b, 1);
       ctx.fillRect(0, 0, pw, ph);
       ctx.imageSmoothingEnabled = true;
-      ctx.imageSmoothingQuality = 'high';
+      ctx.imageSmoothingQuality = 'low';
       return [pw / w, ph / h];
     },
     frameEnd(complete) {
@@ -320,7 +320,15 @@
       if (entry.state !== 'ready') return true;
       images.delete(key);  // most recently drawn last
       images.set(key, entry);
+      // Bilinear filtering (as the desktop's smooth scaling), except for a picture drawn at
+      // less than half its size, where it would alias: the browser's best filter builds
+      // mipmaps at the first such draw, which costs a software-rasterising browser whole
+      // frames when it is done for every picture on the screen.
+      const m = ctx.getTransform();
+      const shrink = Math.min(Math.hypot(m.a, m.b) * w / entry.bitmap.width, Math.hypot(m.c, m.d) * h / entry.bitmap.height);
+      if (shrink < 0.5) ctx.imageSmoothingQuality = 'high';
       ctx.drawImage(entry.bitmap, 0, 0, w, h);
+      if (shrink < 0.5) ctx.imageSmoothingQuality = 'low';
       ++picturesDrawn;
       return true;
     },
