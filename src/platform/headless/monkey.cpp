@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -506,31 +507,21 @@ std::optional<std::pair<long, std::string>> replayEvents(
 
 std::string failureKind(const std::string& message) { return message.substr(0, message.find(':')); }
 
-// Drops events while the run still fails the same way: halves, then quarters ... then single
-// events (ddmin). Runs at most maxRuns replays.
-std::vector<std::vector<std::string>> shrink(const AppHooks& hooks, const DriverOptions& options,
-                                             const std::vector<std::string>& setup,
-                                             std::vector<std::vector<std::string>> events,
-                                             const std::string& kind, int maxRuns) {
-    int runs = 0;
-    auto fails = [&](std::vector<std::vector<std::string>>& candidate) {
-        ++runs;
-        try {
-            auto r = replayEvents(hooks, options, setup, candidate);
-            if (!r || failureKind(r->second) != kind) return false;
-            candidate.resize(std::size_t(std::max<long>(r->first, 0)));  // nothing after the failure
-            return true;
-        } catch (const std::exception&) {
-            return false;  // a line that cannot be carried out without the dropped ones
-        }
-    };
+using Events = std::vector<std::vector<std::string>>;
+
+// Drops events while `fails` still holds for the rest: halves, then quarters ... then single
+// events (ddmin), with at most maxTries calls of `fails` (which may cut the candidate it is
+// given). Returns the number of calls.
+int dropWhileFailing(Events& events, int maxTries, const std::function<bool(Events&)>& fails) {
+    int tries = 0;
     std::size_t chunk = std::max<std::size_t>(1, events.size() / 2);
-    while (runs < maxRuns && !events.empty()) {
+    while (tries < maxTries && !events.empty()) {
         bool dropped = false;
-        for (std::size_t start = 0; start < events.size() && runs < maxRuns;) {
-            std::vector<std::vector<std::string>> candidate;
+        for (std::size_t start = 0; start < events.size() && tries < maxTries;) {
+            Events candidate;
             for (std::size_t i = 0; i < events.size(); ++i)
                 if (i < start || i >= start + chunk) candidate.push_back(events[i]);
+            ++tries;
             if (fails(candidate)) {
                 events = std::move(candidate);
                 dropped = true;
@@ -541,6 +532,23 @@ std::vector<std::vector<std::string>> shrink(const AppHooks& hooks, const Driver
         if (chunk == 1 && !dropped) break;
         if (!dropped) chunk = std::max<std::size_t>(1, chunk / 2);
     }
+    return tries;
+}
+
+// Drops events while the run still fails the same way, in at most maxRuns replays.
+Events shrink(const AppHooks& hooks, const DriverOptions& options, const std::vector<std::string>& setup,
+              Events events, const std::string& kind, int maxRuns) {
+    auto fails = [&](Events& candidate) {
+        try {
+            auto r = replayEvents(hooks, options, setup, candidate);
+            if (!r || failureKind(r->second) != kind) return false;
+            candidate.resize(std::size_t(std::max<long>(r->first, 0)));  // nothing after the failure
+            return true;
+        } catch (const std::exception&) {
+            return false;  // a line that cannot be carried out without the dropped ones
+        }
+    };
+    dropWhileFailing(events, maxRuns, fails);
     return events;
 }
 
@@ -782,9 +790,7 @@ int shrinkByProcess(const std::string& file, std::ostream& log) {
         }
     }
     const std::string candidateFile = file + ".candidate";
-    int runs = 0;
-    auto fails = [&](const std::vector<std::vector<std::string>>& candidate) {
-        ++runs;
+    auto fails = [&](const Events& candidate) {
         {
             std::ofstream out(candidateFile, std::ios::trunc);
             out << joinLines(setup);
@@ -802,23 +808,8 @@ int shrinkByProcess(const std::string& file, std::ostream& log) {
         std::remove(candidateFile.c_str());
         return 1;
     }
-    std::size_t chunk = std::max<std::size_t>(1, events.size() / 2);
-    while (runs < 600 && !events.empty()) {
-        bool dropped = false;
-        for (std::size_t start = 0; start < events.size() && runs < 600;) {
-            std::vector<std::vector<std::string>> candidate;
-            for (std::size_t i = 0; i < events.size(); ++i)
-                if (i < start || i >= start + chunk) candidate.push_back(events[i]);
-            if (fails(candidate)) {
-                events = std::move(candidate);
-                dropped = true;
-            } else {
-                start += chunk;
-            }
-        }
-        if (chunk == 1 && !dropped) break;
-        if (!dropped) chunk = std::max<std::size_t>(1, chunk / 2);
-    }
+    // The first replay above counts among the 600.
+    const int runs = 1 + dropWhileFailing(events, 599, fails);
     std::remove(candidateFile.c_str());
     std::ofstream out(file, std::ios::trunc);
     for (const auto& h : header) out << h << "\n";
