@@ -4,26 +4,14 @@ darker frame (PNG data, whatever the file name says) at the sizes the tests reas
 leaves out the files whose absence the tests exercise. Run from this folder; the output is
 committed, so the tests need no generator at build time."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import fixture_png  # noqa: E402
 
 
-def png(path, w, h, rgb, frame=2):
-    dark = tuple(max(0, c - 70) for c in rgb)
-    inner = bytes(rgb) * (w - 2 * frame)
-    edge = bytes(dark) * frame
-    body = b"\x00" + edge + inner + edge
-    border = b"\x00" + bytes(dark) * w
-    raw = b"".join(border if y < frame or y >= h - frame else body for y in range(h))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+def png(path, w, h, rgb):
+    fixture_png.png(path, w, h, rgb, frame=2)
 
 
 png("obrazki/ico-back.png", 60, 60, (230, 230, 230))

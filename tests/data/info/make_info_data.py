@@ -4,22 +4,14 @@ layout tests reason about, and small content files whose texts the tests name. R
 folder; the output is committed, so the tests need no generator at build time."""
 import json
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import fixture_png  # noqa: E402
 
 
 def png(path, w, h, rgb):
-    row = b"\x00" + bytes(rgb) * w
-    raw = row * h
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    fixture_png.png(path, w, h, rgb, frame=0)
 
 
 def write_json(path, value):

@@ -3,29 +3,14 @@
 reason about (maps of 1200 x 1600 at the reserves and 1000 x 1000 at the centre, the app's
 icon sizes). Run from this folder; the output is committed."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import fixture_png  # noqa: E402
 
 
-def png(path, w, h, rgb, frame=4):
-    dark = tuple(max(0, c - 70) for c in rgb)
-    rows = []
-    for y in range(h):
-        edge_row = y < frame or y >= h - frame
-        row = bytearray(b"\x00")
-        for x in range(w):
-            row += bytes(dark if edge_row or x < frame or x >= w - frame else rgb)
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+def png(path, w, h, rgb):
+    fixture_png.png(path, w, h, rgb, frame=4)
 
 
 # Maps (PNG data under the app's .jpg names; the reader decides by content).
