@@ -17,27 +17,15 @@
 
 #include "app/start.hpp"
 #include "frame/globals.hpp"
+#include "support/recorder_screen.hpp"
 #include "support/test_app.hpp"
 
 namespace info_test {
 
 namespace fs = std::filesystem;
 
-struct Visit {
-    std::string screen;
-    sw::Json params;
-};
-
-class RecorderScreen : public sw::Screen {
-public:
-    RecorderScreen(std::string name, std::vector<Visit>* log) : name_(std::move(name)), log_(log) {}
-    void willShow(sw::Group&, const sw::Params& params) override { log_->push_back({name_, params}); }
-    void didHide(sw::Group&) override { sw::platform().screens->removeHidden(); }
-
-private:
-    std::string name_;
-    std::vector<Visit>* log_;
-};
+using test_support::RecorderScreen;
+using test_support::Visit;
 
 // A copy of tests/data/info in a new temporary folder, removed with the object.
 class Resources {
