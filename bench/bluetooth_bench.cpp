@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "bench_main.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "site/bluetooth.hpp"
@@ -89,12 +90,4 @@ BENCHMARK(BM_nearestPointRefresh)->Arg(1)->Arg(8)->Arg(32);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "bench_main.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace {
@@ -93,12 +94,4 @@ BENCHMARK(BM_FirstShow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

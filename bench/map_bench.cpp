@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/start.hpp"
+#include "bench_main.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -24,7 +25,8 @@ std::string centreReport() {
     std::ifstream in(std::string(STENWALD_ASSETS_DIR) + "/zwiedzanie/centrumPunkty.json");
     const sw::Json points = sw::Json::parse(in);
     sw::Json list = sw::Json::array();
-    for (int i = 0; i < 7; ++i) list.push_back({{"nazwaPunktu", "FF:FF:" + std::to_string(i)}, {"rssi", -40}});
+    for (int i = 0; i < 7; ++i)
+        list.push_back({{"nazwaPunktu", "FF:FF:" + std::to_string(i)}, {"rssi", -40}});
     list.push_back({{"nazwaPunktu", points.at(2).at("adres")}, {"rssi", -70}});
     return list.dump();
 }
@@ -97,12 +99,4 @@ BENCHMARK_CAPTURE(DragMoveWithRefresh, turmina, std::string("geoTurmina"))->Unit
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

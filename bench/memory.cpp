@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "bench_main.hpp"
 #include "walk.hpp"
 
 namespace {
@@ -44,7 +45,8 @@ void AfterEveryScreen(benchmark::State& state) {
             }
             visitor.home();
             const auto& b = route.before;
-            if (std::any_of(b.begin(), b.end(), [](const Step& s) { return s.action == "panel"; })) visitor.closePanel();
+            if (std::any_of(b.begin(), b.end(), [](const Step& s) { return s.action == "panel"; }))
+                visitor.closePanel();
         }
         report(state, visitor.driver());
     }
@@ -92,12 +94,4 @@ BENCHMARK(After200Photos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

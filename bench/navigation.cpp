@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/start.hpp"
+#include "bench_main.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/qt/qt_graphics.hpp"
 
@@ -58,11 +59,4 @@ BENCHMARK(TileTapToFirstSiteFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "app/start.hpp"
+#include "bench_main.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
 
@@ -143,36 +144,31 @@ void BM_PaintHeavyTree(benchmark::State& state) {
 BENCHMARK(BM_PaintHeavyTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    // One benchmark per registered screen, so that every screen added to the app is measured.
-    std::vector<std::string> screens;
-    {
-        sw::Driver probe(stenwald::appHooks());
-        probe.start();
-        screens = probe.headless().screens().registeredNames();
-    }
-    struct Target {
-        const char* name;
-        bool landscape;
-        int w, h;
-    };
-    const Target targets[] = {{"portrait/720x1280", false, 720, 1280},
-                              {"landscape/1280x720", true, 1280, 720},
-                              {"portrait/450x800", false, 450, 800},
-                              {"landscape/800x450", true, 800, 450}};
-    for (const std::string& screen : screens)
-        for (const Target& t : targets)
-            benchmark::RegisterBenchmark(("BM_PaintScreen/" + screen + "/" + t.name).c_str(),
-                                         [screen, t](benchmark::State& state) {
-                                             paintScreen(state, screen,
-                                                         screen == "menu" ? sw::Json::object() : siteParams(),
-                                                         t.landscape, t.w, t.h);
-                                         })
-                ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithQt(argc, argv, [] {
+        // One benchmark per registered screen, so that every screen added to the app is measured.
+        std::vector<std::string> screens;
+        {
+            sw::Driver probe(stenwald::appHooks());
+            probe.start();
+            screens = probe.headless().screens().registeredNames();
+        }
+        struct Target {
+            const char* name;
+            bool landscape;
+            int w, h;
+        };
+        const Target targets[] = {{"portrait/720x1280", false, 720, 1280},
+                                  {"landscape/1280x720", true, 1280, 720},
+                                  {"portrait/450x800", false, 450, 800},
+                                  {"landscape/800x450", true, 800, 450}};
+        for (const std::string& screen : screens)
+            for (const Target& t : targets)
+                benchmark::RegisterBenchmark(
+                    ("BM_PaintScreen/" + screen + "/" + t.name).c_str(),
+                    [screen, t](benchmark::State& state) {
+                        paintScreen(state, screen, screen == "menu" ? sw::Json::object() : siteParams(),
+                                    t.landscape, t.w, t.h);
+                    })
+                    ->Unit(benchmark::kMillisecond);
+    });
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/start.hpp"
+#include "bench_main.hpp"
 #include "gallery/galeria.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/qt/qt_graphics.hpp"
@@ -168,11 +169,4 @@ BENCHMARK(SwipeWithEveryFramePainted)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWithQt(argc, argv); }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench_main.hpp"
 #include "walk.hpp"
 
 namespace {
@@ -35,7 +36,8 @@ void visit(benchmark::State& state, const Effect& effect, const Route& route, bo
         }
         ok = ok && visitor->walk(route.before);
         if (!ok) {
-            state.SkipWithError(("the walk to the route's start failed at " + visitor->driver().screen()).c_str());
+            state.SkipWithError(
+                ("the walk to the route's start failed at " + visitor->driver().screen()).c_str());
             break;
         }
         state.ResumeTiming();
@@ -78,23 +80,18 @@ void visit(benchmark::State& state, const Effect& effect, const Route& route, bo
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    for (const Effect& effect : kEffects)
-        for (const Route& route : routes())
-            for (bool warm : {false, true}) {
-                const std::string name =
-                    std::string("Visit/") + effect.name + "/" + route.name + (warm ? "/warm" : "/cold");
-                benchmark::RegisterBenchmark(name.c_str(), [effect, route, warm](benchmark::State& state) {
-                    visit(state, effect, route, warm);
-                })
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(1)
-                    ->ReportAggregatesOnly(true);
-            }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithQt(argc, argv, [] {
+        for (const Effect& effect : kEffects)
+            for (const Route& route : routes())
+                for (bool warm : {false, true}) {
+                    const std::string name =
+                        std::string("Visit/") + effect.name + "/" + route.name + (warm ? "/warm" : "/cold");
+                    benchmark::RegisterBenchmark(
+                        name.c_str(),
+                        [effect, route, warm](benchmark::State& state) { visit(state, effect, route, warm); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(1)
+                        ->ReportAggregatesOnly(true);
+                }
+    });
 }
