@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -16,6 +15,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_platform.hpp"
+#include "platform/numbers.hpp"
 
 // Where the sanitizers are linked in, they call this back before they end the process.
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
@@ -326,12 +326,6 @@ private:
         return {"wait", {"wait " + std::to_string(ms)}};
     }
 
-    static std::string fixed6(double v) {
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-        return std::string(buffer, result.ptr);
-    }
-
     std::pair<std::string, std::vector<std::string>> location() {
         if (chance(0.15)) return {"location-error", {"location-error"}};
         double lat, lon;
@@ -346,8 +340,8 @@ private:
             lat = chance(0.5) ? 90 : -90;
             lon = chance(0.5) ? 180 : -180;
         }
-        // to_chars: the driver reads a decimal point whatever the process's locale is.
-        return {"location", {"location " + fixed6(lat) + " " + fixed6(lon)}};
+        // A decimal point whatever the process's locale is: the driver reads one.
+        return {"location", {"location " + formatFixed(lat, 6) + " " + formatFixed(lon, 6)}};
     }
 
     std::pair<std::string, std::vector<std::string>> bridge() {
