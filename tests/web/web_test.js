@@ -224,6 +224,22 @@ function expectSame(scene, web, headless, ignore = []) {
   console.log(`ok - ${scene}: the web dump matches the headless one`);
 }
 
+// Taps `name`, waits until `screen` stands still, writes its screenshot and compares the scene
+// with the headless dump.
+async function scene(page, name, screen, shotName, label, expected, ignore = []) {
+  await tap(page, name);
+  const d = await settle(page, screen);
+  await shot(page, shotName);
+  expectSame(label, d, expected, ignore);
+  return d;
+}
+
+// The back key (Escape), until `screen` stands still.
+async function escapeTo(page, screen) {
+  await page.keyboard.press('Escape');
+  return settle(page, screen);
+}
+
 // --- the walk
 async function main() {
   const server = await serve(args.site);
@@ -301,15 +317,9 @@ async function main() {
   assert.strictEqual(findNode(d.tree, 'weather.temperature').text, '22°C', 'the weather from the loopback service');
   expectSame('menu with the weather', d, headless.menu);
 
-  await tap(page, 'tile.geoTurmina');
-  d = await settle(page, 'geoObiekt');
-  await shot(page, 'obiekt');
-  expectSame('geoObiekt (Turmina)', d, headless.obiekt);
+  d = await scene(page, 'tile.geoTurmina', 'geoObiekt', 'obiekt', 'geoObiekt (Turmina)', headless.obiekt);
 
-  await tap(page, 'obiekt.tile.zwiedzaj');
-  d = await settle(page, 'geoZwiedz');
-  await shot(page, 'zwiedz');
-  expectSame('geoZwiedz (point 1)', d, headless.zwiedz);
+  d = await scene(page, 'obiekt.tile.zwiedzaj', 'geoZwiedz', 'zwiedz', 'geoZwiedz (point 1)', headless.zwiedz);
 
   // Explore mode with the browser's position at point 7.
   await tap(page, 'zwiedz.checkbox');
@@ -335,8 +345,7 @@ async function main() {
 
   // The back key: Escape, then the browser's Back.
   await tap(page, 'zwiedz.checkbox');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoObiekt');
+  await escapeTo(page, 'geoObiekt');
   await page.goBack();
   d = await settle(page, 'menu');
   console.log('ok - Escape and the browser\'s Back are the back key');
@@ -353,8 +362,7 @@ async function main() {
   });
   await shot(page, 'page_viewer');
   expectSame('geoPrzegladarkaWWW (O aplikacji)', d, headless.page);
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'menu');
   assert.strictEqual(await page.$('iframe.page'), null, 'the page left with its screen');
   await tap(page, 'menu.row.1');  // the menu panel is still open: its first row closes it
   await new Promise((r) => setTimeout(r, 1500));
@@ -381,37 +389,23 @@ async function main() {
   d = await settle(page, 'geoZwiedz');
   assert.deepStrictEqual(d.alerts, []);
   expectSame('geoZwiedz of the centre after the alert', d, headless.centre_after_alert);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoObiekt');
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'geoObiekt');
+  await escapeTo(page, 'menu');
 
   // Ordawice's gallery and photo viewer, swiped to the next photo; the learn-more page; the
   // map with the visitor's pin; the picture screen and the panorama of the tour.
   await tap(page, 'tile.geoOrdawice');
   await settle(page, 'geoObiekt');
-  await tap(page, 'obiekt.tile.galeria');
-  d = await settle(page, 'geoGaleria');
-  await shot(page, 'galeria');
-  expectSame('geoGaleria (Ordawice)', d, headless.galeria);
-  await tap(page, 'galeria.frame.2');
-  d = await settle(page, 'geoGaleriaObrazek');
-  await shot(page, 'obrazek');
-  expectSame('geoGaleriaObrazek (photo 2)', d, headless.obrazek);
+  d = await scene(page, 'obiekt.tile.galeria', 'geoGaleria', 'galeria', 'geoGaleria (Ordawice)', headless.galeria);
+  d = await scene(page, 'galeria.frame.2', 'geoGaleriaObrazek', 'obrazek', 'geoGaleriaObrazek (photo 2)', headless.obrazek);
   await drag(page, 600, 700, 200, 700, 200);
   d = await settle(page, 'geoGaleriaObrazek');
   await shot(page, 'obrazek_swiped');
   expectSame('geoGaleriaObrazek swiped to photo 3', d, headless.obrazek_swiped);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoGaleria');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoObiekt');
-  await tap(page, 'obiekt.tile.wiecej');
-  d = await settle(page, 'geoWiecej2');
-  await shot(page, 'wiecej');
-  expectSame('geoWiecej2 (Ordawice)', d, headless.wiecej);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoObiekt');
+  await escapeTo(page, 'geoGaleria');
+  await escapeTo(page, 'geoObiekt');
+  d = await scene(page, 'obiekt.tile.wiecej', 'geoWiecej2', 'wiecej', 'geoWiecej2 (Ordawice)', headless.wiecej);
+  await escapeTo(page, 'geoObiekt');
   await tap(page, 'obiekt.tile.zwiedzaj');
   await settle(page, 'geoZwiedz');
   await tap(page, 'zwiedz.mapTile');
@@ -426,26 +420,16 @@ async function main() {
   d = await settle(page, 'geoMap');
   await shot(page, 'map');
   expectSame('geoMap (Ordawice)', d, headless.map);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoZwiedz');
-  await tap(page, 'zwiedz.picture.1');
-  d = await settle(page, 'geoObrazek');
-  await shot(page, 'picture');
-  expectSame('geoObrazek (point 1)', d, headless.picture);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoZwiedz');
+  await escapeTo(page, 'geoZwiedz');
+  d = await scene(page, 'zwiedz.picture.1', 'geoObrazek', 'picture', 'geoObrazek (point 1)', headless.picture);
+  await escapeTo(page, 'geoZwiedz');
   await tap(page, 'zwiedz.right');
   await settle(page, 'geoZwiedz');
-  await tap(page, 'zwiedz.picture.2');
-  d = await settle(page, 'geoGaleriaPanorama');
-  await shot(page, 'panorama');
-  expectSame('geoGaleriaPanorama (point 2)', d, headless.panorama);
+  d = await scene(page, 'zwiedz.picture.2', 'geoGaleriaPanorama', 'panorama', 'geoGaleriaPanorama (point 2)', headless.panorama);
   await tap(page, 'panorama.back');
   await settle(page, 'geoZwiedz');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoObiekt');
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'geoObiekt');
+  await escapeTo(page, 'menu');
 
   // The reservations, and the form: its three inputs are elements over the canvas, the
   // phone's with a numeric keyboard; what is typed into one reaches the app.
@@ -453,10 +437,7 @@ async function main() {
   d = await settle(page, 'geoCentrumRezerwacje');
   await shot(page, 'rezerwacje');
   expectSame('geoCentrumRezerwacje', d, headless.rez);
-  await tap(page, 'rez.tile.rezerwuj');
-  d = await settle(page, 'geoCentrumWyslijRezerwacje');
-  await shot(page, 'wyslij');
-  expectSame('geoCentrumWyslijRezerwacje', d, headless.wyslij);
+  d = await scene(page, 'rez.tile.rezerwuj', 'geoCentrumWyslijRezerwacje', 'wyslij', 'geoCentrumWyslijRezerwacje', headless.wyslij);
   const fields = await page.$$eval('input, textarea', (els) => els.map((e) => ({ tag: e.tagName, mode: e.inputMode })));
   assert.strictEqual(fields.length, 3, `the form's inputs (${JSON.stringify(fields)})`);
   assert(fields.some((f) => f.mode === 'numeric' || f.mode === 'tel'), `a numeric keyboard for the phone (${JSON.stringify(fields)})`);
@@ -472,10 +453,8 @@ async function main() {
   await new Promise((r) => setTimeout(r, 800));
   assert.strictEqual(await page.evaluate(() => document.activeElement.tagName), 'BODY', 'Escape left the input');
   assert.strictEqual((await dump(page)).screen, 'geoCentrumWyslijRezerwacje', 'Escape in an input stays on the form');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoCentrumRezerwacje');
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'geoCentrumRezerwacje');
+  await escapeTo(page, 'menu');
   assert.strictEqual((await page.$$('input, textarea')).length, 0, 'the inputs left with their screen');
   await tap(page, 'menu.row.1');
   await new Promise((r) => setTimeout(r, 1500));
@@ -483,35 +462,19 @@ async function main() {
 
   // The practical information. The hub's curiosity is drawn at random (seeded with the time),
   // so its box (the text and what holds it) is left out of the comparison.
-  await tap(page, 'tile.geoPraktyczne');
-  d = await settle(page, 'geoPraktyczne');
-  await shot(page, 'prakt');
-  expectSame('geoPraktyczne', d, headless.prakt, ['prakt.box']);
+  d = await scene(page, 'tile.geoPraktyczne', 'geoPraktyczne', 'prakt', 'geoPraktyczne', headless.prakt, ['prakt.box']);
   // The curiosity screen draws its own at random: it is only shown and left here.
   await tap(page, 'prakt.more');
   await settle(page, 'geoPraktCiekawostka');
   await shot(page, 'ciekawostka');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoPraktyczne');
+  await escapeTo(page, 'geoPraktyczne');
   console.log('ok - geoPraktCiekawostka is shown and left');
-  await tap(page, 'prakt.coZwiedzic');
-  d = await settle(page, 'geoPraktCoZwiedzic');
-  await shot(page, 'sights');
-  expectSame('geoPraktCoZwiedzic', d, headless.sights);
-  await tap(page, 'coZwiedzic.row.2');
-  d = await settle(page, 'geoPraktCoZwiedzicSzczeg');
-  await shot(page, 'sight');
-  expectSame('geoPraktCoZwiedzicSzczeg (row 2)', d, headless.sight);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoPraktCoZwiedzic');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoPraktyczne');
-  await tap(page, 'prakt.geologia');
-  d = await settle(page, 'geoGeologiaDravna');
-  await shot(page, 'geologia');
-  expectSame('geoGeologiaDravna', d, headless.geologia);
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoPraktyczne');
+  d = await scene(page, 'prakt.coZwiedzic', 'geoPraktCoZwiedzic', 'sights', 'geoPraktCoZwiedzic', headless.sights);
+  d = await scene(page, 'coZwiedzic.row.2', 'geoPraktCoZwiedzicSzczeg', 'sight', 'geoPraktCoZwiedzicSzczeg (row 2)', headless.sight);
+  await escapeTo(page, 'geoPraktCoZwiedzic');
+  await escapeTo(page, 'geoPraktyczne');
+  d = await scene(page, 'prakt.geologia', 'geoGeologiaDravna', 'geologia', 'geoGeologiaDravna', headless.geologia);
+  await escapeTo(page, 'geoPraktyczne');
   // The distances follow the browser's position (refreshed every second, so compared by text).
   await tap(page, 'prakt.odleglosci');
   await page.waitForFunction(() => {
@@ -522,16 +485,13 @@ async function main() {
   });
   await shot(page, 'odleglosci');
   console.log('ok - geoPraktOdleglosci shows the browser\'s position');
-  await page.keyboard.press('Escape');
-  await settle(page, 'geoPraktyczne');
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'geoPraktyczne');
+  await escapeTo(page, 'menu');
   await menuRow(page, 3);
   d = await settle(page, 'geoOgrodBotaniczny');
   await shot(page, 'ogrod');
   expectSame('geoOgrodBotaniczny', d, headless.ogrod);
-  await page.keyboard.press('Escape');
-  await settle(page, 'menu');
+  await escapeTo(page, 'menu');
   await tap(page, 'menu.row.1');
   await new Promise((r) => setTimeout(r, 1500));
   await settle(page, 'menu');
@@ -562,10 +522,7 @@ async function main() {
   // Settings: English, saved, still English after a reload.
   await tap(page, 'menu.headerButton');
   await new Promise((r) => setTimeout(r, 1500));
-  await tap(page, 'menu.row.5');
-  d = await settle(page, 'geoUstawienia');
-  await shot(page, 'settings');
-  expectSame('geoUstawienia', d, headless.settings);
+  d = await scene(page, 'menu.row.5', 'geoUstawienia', 'settings', 'geoUstawienia', headless.settings);
   await tap(page, 'settings.radio.en');
   await tap(page, 'settings.save');
   await new Promise((r) => setTimeout(r, 2000));
