@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/entry.hpp"
+#include "frame/content_json.hpp"
 #include "frame/globals.hpp"
 #include "gallery/galeria.hpp"
 #include "site/tour_points.hpp"
@@ -88,14 +89,12 @@ public:
 
     // The parsed JSON of a file, or nothing (with a fault).
     std::optional<json> readJson(const std::string& rel, bool required = true) {
-        std::ifstream in(full(rel), std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = stenwald::readDiskFile(full(rel).string());
+        if (!text) {
             if (required) fault(rel, "missing file");
             return std::nullopt;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::optional<json> j = sw::parseJson(buffer.str());
+        std::optional<json> j = sw::parseJson(*text);
         if (!j) {
             fault(rel, "does not parse as JSON");
             return std::nullopt;
@@ -220,7 +219,7 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
         c.fault(rel, "is not a non-empty array of tour points");
         return std::nullopt;
     }
-    const bool centre = !site.graniceGPS.has_value();
+    const bool centre = site.indoor;
     std::vector<TourPoint> points;
     std::optional<Size2> firstSize;
     std::string firstPicture;
@@ -286,13 +285,11 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
                                      sizeText(*map) + ")");
             }
         }
-    } else {
+    } else if (site.graniceGPS) {
         const auto& b = *site.graniceGPS;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const auto& p = points[i];
-            if (p.lat && p.lon &&
-                (*p.lat > b.lefttop_lat || *p.lat < b.rightbottom_lat || *p.lon < b.lefttop_lon ||
-                 *p.lon > b.rightbottom_lon))
+            if (p.lat && p.lon && !b.contains(*p.lat, *p.lon))
                 c.fault(rel, "point " + std::to_string(i + 1) + ": (" + numberText(*p.lat) + ", " +
                                  numberText(*p.lon) + ") is outside the map bounds of " + site.name);
         }
@@ -304,12 +301,8 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
 
 std::vector<Fault> checkMapBounds(const std::string& key, double ltLat, double ltLon, double rbLat, double rbLon) {
     std::vector<Fault> out;
-    if (!(ltLat > rbLat))
-        out.push_back({key, "map bounds: lefttop_lat " + numberText(ltLat) + " is not north of rightbottom_lat " +
-                                numberText(rbLat)});
-    if (!(ltLon < rbLon))
-        out.push_back({key, "map bounds: lefttop_lon " + numberText(ltLon) + " is not west of rightbottom_lon " +
-                                numberText(rbLon)});
+    for (const auto& what : stenwald::boundsErrors({ltLat, ltLon, rbLat, rbLon}))
+        out.push_back({key, "map bounds: " + what});
     return out;
 }
 
@@ -353,10 +346,7 @@ void checkTours(Checker& c, const stenwald::Globals& g) {
             continue;
         }
         const auto& site = it->second;
-        // The map shows a reserve's points only when its bounds run from north-west to south-east.
-        if (const auto& b = site.graniceGPS)
-            for (auto& f : checkMapBounds(key, b->lefttop_lat, b->lefttop_lon, b->rightbottom_lat, b->rightbottom_lon))
-                c.faults.push_back(f);
+        // (The park file's loader has checked the map bounds.)
         const std::string en = Checker::englishOf(site.punktyOpisy);
         auto pl = readTour(c, site.punktyOpisy, site, true);
         auto eng = readTour(c, en, site, false);
@@ -570,8 +560,8 @@ void checkPages(Checker& c) {
 
 std::vector<Fault> checkGallery(const std::string& dir, const std::string& key, const std::vector<std::string>& photos) {
     Checker c(dir);
-    if (photos.empty() || photos.size() % 2 != 0)
-        c.fault(key, "gallery list holds " + std::to_string(photos.size()) + " photos, not an even number");
+    // An odd list is laid out with the larger half in the first row; an empty one shows nothing.
+    if (photos.empty()) c.fault(key, "gallery list holds no photo");
     for (const auto& photo : photos) {
         const auto full = c.picture(photo, "gallery photo");
         const std::string thumbnail = stenwald::miniaturaZdjecia(photo);
@@ -594,16 +584,20 @@ std::vector<Fault> checkContent(const std::string& dir) {
         c.fault(dir, "not a folder");
         return c.faults;
     }
-    // The site records and constants as the app loads them (no platform needed for these).
+    // The constants as the app loads them (no platform needed for these), then the folder's
+    // park file, each of its errors a fault of park.json.
     sw::Platform none;
     stenwald::loadGlobals(none);
+    const stenwald::ParkLoad park = stenwald::loadParkFolder(dir);
+    for (const auto& e : park.errors) c.fault(e.file, (e.key.empty() ? "" : e.key + ": ") + e.what);
+    stenwald::usePark(park);
     const stenwald::Globals g = stenwald::globals;
 
     checkPictures(c, g);
     const auto& cat = stenwald::galeria();
     for (const auto& key : stenwald::siteKeys()) {
         if (const auto* list = cat.pliki(key)) {
-            auto more = checkGallery(dir, key + "Pliki", *list);
+            auto more = checkGallery(dir, key + ".photos", *list);
             c.faults.insert(c.faults.end(), more.begin(), more.end());
         }
     }

@@ -15,7 +15,8 @@
 #include <set>
 #include <sstream>
 
-#include "frame/sites.hpp"
+#include "frame/content_json.hpp"
+#include "frame/park.hpp"
 #include "platform/json_limits.hpp"
 #include "site/bluetooth.hpp"
 #include "site/gps.hpp"
@@ -43,10 +44,8 @@ std::string fixed(double v, int decimals) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A file's content, or "" when it cannot be read.
+std::string readFile(const fs::path& path) { return stenwald::readDiskFile(path.string()).value_or(""); }
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> out;
@@ -236,9 +235,12 @@ std::optional<std::vector<TrackSample>> readTrack(const std::string& text, std::
 std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& siteKey,
                                      const std::vector<TrackSample>& samples, const WalkOptions& options,
                                      std::string& error) {
-    const stenwald::SiteRecord* site = stenwald::findSite(siteKey);
+    const stenwald::ParkLoad park = stenwald::loadParkFolder(dir);
+    const stenwald::SiteRecord* site = park.park.find(siteKey);
     if (!site) {
-        error = "unknown site \"" + siteKey + "\" (geoCentrum, geoMorwinia, geoTurmina or geoOrdawice)";
+        std::string keys;
+        for (const auto& s : park.park.sites) keys += (keys.empty() ? "" : ", ") + s.name;
+        error = "unknown site \"" + siteKey + "\" (the park's sites: " + (keys.empty() ? "none" : keys) + ")";
         return std::nullopt;
     }
     const fs::path file = fs::path(dir) / site->punktyOpisy;
@@ -270,7 +272,7 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
         if (!latest) break;  // cannot happen: the first sample is at 0
         std::optional<int> chosen;
         std::optional<double> distance;
-        if (site->isCentre()) {
+        if (site->indoor) {
             auto reading = stenwald::decodeBluetoothReport(latest->report);
             if (reading.isDeviceList()) chosen = stenwald::znajdzNajblizszyPunktBluetooth(*points, *reading.result);
             if (!chosen) addStretch(report.beyondCutOff, t, "no reported beacon belongs to a tour point");
@@ -284,12 +286,8 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
                 addStretch(report.beyondCutOff, t,
                            "farther than " + fixed(stenwald::kNearestPointCutOff, 0) + " m from every tour point");
             }
-            if (site->graniceGPS) {
-                const auto& b = *site->graniceGPS;
-                const bool inside = *latest->latitude <= b.lefttop_lat && *latest->latitude >= b.rightbottom_lat &&
-                                    *latest->longitude >= b.lefttop_lon && *latest->longitude <= b.rightbottom_lon;
-                if (!inside) addStretch(report.outsideMap, t, "position outside the site map");
-            }
+            if (site->graniceGPS && !site->graniceGPS->contains(*latest->latitude, *latest->longitude))
+                addStretch(report.outsideMap, t, "position outside the site map");
             report.positions.emplace_back(*latest->latitude, *latest->longitude);
         }
         if (chosen && chosen != current) {
@@ -365,7 +363,8 @@ std::string walkReportText(const WalkReport& r) {
 }
 
 std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
-    const stenwald::SiteRecord* site = stenwald::findSite(r.site);
+    const stenwald::ParkLoad park = stenwald::loadParkFolder(dir);
+    const stenwald::SiteRecord* site = park.park.find(r.site);
     if (!site) return {};
     const fs::path mapFile = fs::absolute(fs::path(dir) / site->geoZwiedzMapa);
     const QSize size = QImageReader(QString::fromStdString(mapFile.string())).size();
@@ -375,15 +374,14 @@ std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
     // Map pixels of a position: the picture spans the bounds linearly in degrees.
     auto pixel = [&](double lat, double lon) -> std::optional<std::pair<double, double>> {
         if (!site->graniceGPS) return std::nullopt;
-        const auto& b = *site->graniceGPS;
-        const double dLon = std::fabs(b.rightbottom_lon - b.lefttop_lon), dLat = std::fabs(b.rightbottom_lat - b.lefttop_lat);
-        if (dLon <= 0 || dLat <= 0) return std::nullopt;
-        return std::make_pair((lon - b.lefttop_lon) / dLon * w, (b.lefttop_lat - lat) / dLat * h);
+        const auto p = site->graniceGPS->pixelOf(lat, lon, w, h);
+        if (!p) return std::nullopt;
+        return std::make_pair(p->x, p->y);
     };
     auto pointPixel = [&](int n) -> std::optional<std::pair<double, double>> {
         if (!points || n < 1 || n > static_cast<int>(points->size())) return std::nullopt;
         const auto& p = (*points)[n - 1];
-        if (site->isCentre()) {
+        if (site->indoor) {
             if (p.x && p.y) return std::make_pair(*p.x, *p.y);
             return std::nullopt;
         }

@@ -16,7 +16,7 @@ void GalleryHeader::create(Group& view, const std::string& siteKey, const std::s
 
     const SiteRecord* site = findSite(siteKey);
     if (!site) return;
-    auto [first, second] = trPair(site->titleKey());
+    auto [first, second] = trPair(site->titleKey);
     const double size = 0.35 * globals.wysNagl;
     if (second.empty()) {
         title = text(view, first, size, "fsBold", name + ".title", true);

@@ -67,7 +67,7 @@ void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); });
     onTap(picture_, [] {
         gotoScreen(nav::geoObrazek,
-                   nav::params(nav::root("geoCentrum"), nav::sceneName(nav::geoOgrodBotaniczny),
+                   nav::params(nav::root(globals.homeSiteKey), nav::sceneName(nav::geoOgrodBotaniczny),
                                nav::nazwaObrazka(kPicture), nav::nrObrazka(1)));
     });
     reloadOnOrientation();

@@ -106,7 +106,7 @@ void GeoPraktCoZwiedzicSzczeg::didShow(Group& view, const Params& params) {
         const std::string path = sight->photoPath();
         onTap(photo_, [path] {
             gotoScreen(nav::geoObrazek,
-                       nav::params(nav::root("geoPraktyczne"), nav::sceneName(nav::geoPraktCoZwiedzic),
+                       nav::params(nav::root(nav::geoPraktyczne), nav::sceneName(nav::geoPraktCoZwiedzic),
                                    nav::nazwaObrazka(path), nav::nrObrazka(1)));
         });
     }

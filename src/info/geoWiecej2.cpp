@@ -40,7 +40,7 @@ void GeoWiecej2::create(Group& view, const Params& params) {
     const SiteRecord* site = readRoot(params);
     if (!site) return;
     sw::platform().stage->setBackground(site->bgrdColor);
-    auto [t1, t2] = trPair(site->titleKey());
+    auto [t1, t2] = trPair(site->titleKey);
     HeaderBarOptions o;
     o.picture = globals.nagUniwersal;
     o.name = "wiecej";

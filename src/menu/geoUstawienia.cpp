@@ -49,7 +49,9 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
 void GeoUstawienia::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    const std::string bar = findSite("geoCentrum")->geoZwiedzPusty;
+    // The home site's bar: the park's own screens wear its look.
+    const SiteRecord* home = homeSite();
+    const std::string bar = home ? home->geoZwiedzPusty : globals.nagUniwersal;
     bar_.create(view, {.picture = bar,
                        .name = "settings",
                        .title = tr("Ustawienia"),

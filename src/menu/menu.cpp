@@ -13,7 +13,6 @@ namespace stenwald {
 
 namespace {
 
-constexpr const char* kPraktyczne = "geoPraktyczne";
 constexpr Millis kWeatherPeriodMs = 300;
 constexpr Millis kPanelPeriodMs = 10;
 constexpr Millis kOverlayFadeMs = 800;
@@ -60,11 +59,11 @@ void Menu::create(sw::Group& view, const Params&) {
     };
     // The sites in the menu's order, then the practical-information tile.
     std::vector<TileSpec> specs;
-    for (const char* key : {"geoCentrum", "geoTurmina", "geoMorwinia", "geoOrdawice"}) {
+    for (const auto& key : siteKeys()) {
         const SiteRecord& site = *findSite(key);
         specs.push_back({site.name, site.menuTile, site.menuIcon});
     }
-    specs.push_back({kPraktyczne, g.minformacje, g.minformacjeico});
+    specs.push_back({nav::geoPraktyczne, g.minformacje, g.minformacjeico});
     for (const auto& s : specs) {
         Tile t;
         t.key = s.key;
@@ -83,17 +82,20 @@ void Menu::create(sw::Group& view, const Params&) {
         return t;
     };
     for (auto& t : tiles_) {
-        if (t.key == "geoCentrum") {
-            auto [a, b] = trPair(findSite(t.key)->titleKey());
-            t.first = label(a, "fsThin", "label.geoCentrum");
-            t.second = label(b, "fsBold", "label.geoCentrum.2");
-        } else if (t.key == kPraktyczne) {
+        if (t.key == nav::geoPraktyczne) {
             auto [a, b] = trPair("geoPraktyczneMText");
             const bool pl = globals.language == "pl";
             t.first = label(a, pl ? "fsThin" : "fsBold", "label.geoPraktyczne");
             t.second = label(b, pl ? "fsBold" : "fsThin", "label.geoPraktyczne.2");
+            continue;
+        }
+        // A title of two parts is a thin and a bold text; a title of one part is bold.
+        auto [a, b] = trPair(findSite(t.key)->titleKey);
+        if (b.empty()) {
+            t.first = label(a, "fsBold", "label." + t.key);
         } else {
-            t.first = label(tr(findSite(t.key)->titleKey()), "fsBold", "label." + t.key);
+            t.first = label(a, "fsThin", "label." + t.key);
+            t.second = label(b, "fsBold", "label." + t.key + ".2");
         }
     }
 
@@ -204,9 +206,12 @@ void Menu::layoutTiles(bool landscape) {
     active->insert(weatherDescription_);
     active->insert(weatherTemperature_);
 
-    // Six tiles alike: the container's width, and a sixth of its height each.
+    // The tiles alike: the container's width, and an equal share of its height each (a sixth
+    // with four sites). The second tile's picture gives the height (the first's when it is the
+    // only one).
     const double xs = scaleTo(active->width(), tiles_[0].picture->width());
-    const double ys = scaleTo(active->height() / 6, tiles_[1].picture->height());
+    const double ys = scaleTo(active->height() / static_cast<double>(tiles_.size() + 1),
+                              tiles_[std::min<std::size_t>(1, tiles_.size() - 1)].picture->height());
     std::vector<sw::Image*> column;
     for (auto& t : tiles_) column.push_back(t.picture.get());
     column.push_back(weatherTile_.get());
@@ -336,7 +341,7 @@ bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && pa
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;
-    if (tile.key == kPraktyczne) {
+    if (tile.key == nav::geoPraktyczne) {
         gotoScreen(nav::geoPraktyczne);
     } else {
         gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(tile.key)));
@@ -417,7 +422,7 @@ void Menu::rowPressed(int index) {
     const bool english = !globals.language.empty() && globals.language != "pl";
     auto page = [&](const char* title, const std::string& pl, const std::string& en) {
         gotoScreen(nav::geoPrzegladarkaWWW,
-                   nav::params(nav::kolorOkna(findSite("geoCentrum")->bgrdColor), nav::nazwaOkna(title),
+                   nav::params(nav::kolorOkna(globals.kolorCentrum), nav::nazwaOkna(title),
                                nav::adresWWW(english ? en : pl)));
     };
     switch (index) {

@@ -7,6 +7,7 @@
 #include "kit/fit.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "reservations/reservation.hpp"
 #include "site/facebook_checkin.hpp"
 
 namespace stenwald {
@@ -63,20 +64,20 @@ private:
 
 void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
     (void)params;
-    const SiteRecord* centre = findSite("geoCentrum");
+    const SiteRecord& site = bookedSite();
     header_ = picture(view, globals.geoNag, "rez.header");
-    banner_ = picture(view, globals.cenNazwa, "rez.banner");
+    banner_ = picture(view, site.baner, "rez.banner");
     hoursBox_ = sw::Rectangle::create(-999, -999, 1, 1);
     hoursBox_->fill = globals.kolorCentrum;
     hoursBox_->name = "rez.hoursBox";
     view.insert(hoursBox_);
     rezerwuj_ = picture(view, globals.cenRezerwujTerminDodaj, "rez.tile.rezerwuj");
     galeria_ = picture(view, globals.cenGaleria, "rez.tile.galeria");
-    zwiedzaj_ = picture(view, globals.cenZwiedzaj, "rez.tile.zwiedzaj");
-    fb_ = picture(view, centre ? centre->zameldujFB : "obrazki/cenZamelduj.png", "rez.tile.fb");
+    zwiedzaj_ = picture(view, site.zwiedzaj, "rez.tile.zwiedzaj");
+    fb_ = picture(view, site.zameldujFB, "rez.tile.fb");
 
     const double s = 0.4 * header_->height();
-    title_ = label(view, "geoCentrumMText", s, "rez.title");
+    title_ = label(view, site.titleKey, s, "rez.title");
     lRezerwuj_ = label(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
     lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
     lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
@@ -193,9 +194,10 @@ void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
     onTap(header_, [] { goMenu(); });
     onTap(rezerwuj_,
           [] { sw::platform().screens->gotoScreen(nav::geoCentrumWyslijRezerwacje, efekt2Options()); });
-    // The gallery returns to the centre's home screen by itself (nazwaGal is the site key).
-    onTap(galeria_, [] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal("geoCentrum"))); });
-    onTap(zwiedzaj_, [] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName("geoCentrum"))); });
+    // The gallery returns to the booked site's home screen by itself (nazwaGal is the site key).
+    const std::string key = bookedSite().name;
+    onTap(galeria_, [key] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key))); });
+    onTap(zwiedzaj_, [key] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(key))); });
     onTap(fb_, [] { zameldujNaFacebooku(); });
     reloadOnOrientation();
     onBackKey([] { goMenu(); });

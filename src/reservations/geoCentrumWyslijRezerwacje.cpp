@@ -83,7 +83,7 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
     header_ = picture(view, globals.geoNagCzarny, "wyslij.header");
-    banner_ = picture(view, globals.cenNazwa, "wyslij.banner");
+    banner_ = picture(view, bookedSite().baner, "wyslij.banner");
     const double s = 0.4 * header_->height();
     title_ = label(view, "zarezerwujTermin", s, "wyslij.title");
 

@@ -63,15 +63,9 @@ bool Fling::step(MapFrame& frame) {
 void ustawPinGPS(const sw::DisplayObject& map, const GeoBounds& b, sw::DisplayObject& pin,
                  const Place& position) {
     if (!position.known()) return;
-    const double dLon = std::abs(b.rightbottom_lon - b.lefttop_lon);
-    const double dLat = std::abs(b.rightbottom_lat - b.lefttop_lat);
-    if (!(dLon > 0) || !(dLat > 0)) return;
-    const double cLon = b.lefttop_lon + dLon / 2, cLat = b.rightbottom_lat + dLat / 2;
-    // The map is scaled uniformly: its horizontal scale serves both axes.
-    const double s = map.xScale;
-    pin.x = map.x + (*position.longitude - cLon) * (map.width() / dLon) * s;
-    pin.y = map.y + (cLat - *position.latitude) * (map.height() / dLat) * s;
-    pin.toFront();
+    const auto pixel = b.pixelOf(*position.latitude, *position.longitude, map.width(), map.height());
+    if (!pixel) return;
+    ustawPinBluetooth1(map, pin, pixel->x, pixel->y);
 }
 
 // ---------------------------------------------------------------------------- the screen
@@ -176,7 +170,7 @@ bool GeoMap::readRoot(const Params& params) {
         consoleLine("geoMap: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->isCentre();
+    centre_ = record->indoor;
     colour_ = record->bgrdColor;
     bounds_ = record->graniceGPS;
     return true;

@@ -78,8 +78,8 @@ void GeoObiekt::create(Group& view, const Params& params) {
     ustawSkaleEkranUklad(banner_.get());
     const double s = 0.3 * heightScale(banner_.get());
     // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    const bool twoParts = !trPair(site.titleKey()).second.empty();
-    title_ = label(view, site.titleKey(), s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
+    const bool twoParts = !trPair(site.titleKey).second.empty();
+    title_ = label(view, site.titleKey, s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
     lWiecej_ = label(view, "dowiedzSie", 0.85 * s, "obiekt.label.wiecej");
     lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "obiekt.label.galeria");
     lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "obiekt.label.zwiedzaj");

@@ -76,7 +76,7 @@ bool GeoZwiedz::readRoot(const Params& params) {
         consoleLine("geoZwiedz: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->isCentre();
+    centre_ = record->indoor;
     colour_ = record->bgrdColor;
     return true;
 }
@@ -107,7 +107,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     if (!kept()) app().geoZwiedzajAktObiekt[key_] = 1;
 
     const SiteRecord& s = site();
-    auto [t1, t2] = trPair(s.titleKey());
+    auto [t1, t2] = trPair(s.titleKey);
     // The centre's title has a thin and a bold part; a reserve's is one bold word.
     bar_.create(view, {.picture = s.geoZwiedzPusty,
                        .name = "zwiedz",

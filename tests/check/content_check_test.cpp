@@ -12,6 +12,7 @@
 #include "platform/entry.hpp"
 #include "gallery/galeria.hpp"
 #include "support/temp_folder.hpp"
+#include "support/shipped_park.hpp"
 
 namespace sw::check {
 inline void PrintTo(const Fault& f, std::ostream* os) { *os << faultLine(f); }
@@ -179,11 +180,12 @@ TEST(ContentCheck, MapBoundsMustRunFromTheNorthWestToTheSouthEast) {
             << c.ltLat << " " << c.ltLon;
 }
 
-TEST(ContentCheck, OddGalleryListIsAFault) {
-    const auto faults = sw::check::checkGallery(kAssets.string(), "geoTestPliki",
-                                                {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"});
-    EXPECT_THAT(faults, UnorderedElementsAreArray(std::vector<Fault>{
-                            {"geoTestPliki", "gallery list holds 3 photos, not an even number"}}));
+TEST(ContentCheck, AnEmptyGalleryIsAFaultAnOddOneIsNot) {
+    EXPECT_THAT(sw::check::checkGallery(kAssets.string(), "geoTest.photos", {}),
+                UnorderedElementsAreArray(std::vector<Fault>{{"geoTest.photos", "gallery list holds no photo"}}));
+    EXPECT_THAT(sw::check::checkGallery(kAssets.string(), "geoTest.photos",
+                                        {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"}),
+                ::testing::IsEmpty());
 }
 
 TEST_F(ContentCopy, NumbersInFaultsKeepTheirDecimalPointUnderADecimalCommaLocale) {
@@ -211,6 +213,7 @@ TEST_F(ContentCopy, CommandPrintsOneFaultALineAndFailsOnlyWhenFaulty) {
 
 // The catalogue's lists, by count and by their first, boundary and last photos.
 TEST(Galeria, ListsAndColoursOfTheFourSites) {
+    test_support::useShippedPark();
     struct Row {
         std::string key;
         std::size_t count;

@@ -15,6 +15,7 @@
 #include "frame/sites.hpp"
 #include "site/gps.hpp"
 #include "support/test_app.hpp"
+#include "support/shipped_park.hpp"
 
 using stenwald::Fling;
 using stenwald::MapFrame;
@@ -90,6 +91,7 @@ TEST(MapFrame, FlingFallsByATenthEachStepUntilBothSpeedsAreBelowATenth) {
 }
 
 TEST(UstawPinGPS, CornersAndCentreOfTheBounds) {
+    test_support::useShippedPark();
     const stenwald::GeoBounds b =
         *stenwald::findSite("geoTurmina")->graniceGPS;  // 52.2995 19.789 / 52.2905 19.808
     auto map = sw::Rectangle::create(0, 0, 1200, 1600);
