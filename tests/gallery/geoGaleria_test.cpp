@@ -51,6 +51,34 @@ TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
     }
 }
 
+// The second park's reserve has five photos: the larger half fills the first row in landscape,
+// and the fifth stands alone in the left column of the last row in portrait.
+TEST(GeoGaleria, AnOddListPutsTheLargerHalfFirst) {
+    struct Case {
+        bool landscape;
+        int photo;
+        double column, row;
+    };
+    const Case cases[] = {{false, 4, 2, 2}, {false, 5, 1, 3}, {true, 3, 3, 1}, {true, 4, 1, 2}, {true, 5, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.landscape ? "landscape " : "portrait ") + std::to_string(c.photo));
+        GalleryApp app(GalleryApp::SecondPark);
+        app.openGrid("geoSkalisko");
+        if (c.landscape) {
+            app.toLandscape();
+            app.wait(10);
+        }
+        const double h = 115.2, cell = c.landscape ? (720 - h) / 2 : 360;
+        auto* grid = app.namedAs<sw::ScrollView>("galeria.grid");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_NEAR(grid->scrollSize().width, c.landscape ? 3 * cell : 720, kEps);
+        EXPECT_NEAR(grid->scrollSize().height, c.landscape ? 2 * cell : 3 * cell, kEps);
+        EXPECT_NEAR(app.x(thumb(c.photo)), (c.column - 0.5) * cell, kEps);
+        EXPECT_NEAR(app.y(thumb(c.photo)), (c.row - 0.5) * cell, kEps);
+        EXPECT_EQ(app.named(thumb(6)), nullptr);
+    }
+}
+
 TEST(GeoGaleria, ThumbnailOpensTheViewerAtItsNumber) {
     GalleryApp app(GalleryApp::Real, 1280, 720);
     app.openGrid("geoCentrum");
