@@ -14,7 +14,7 @@ class GeoGaleria : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     bool readKey(const Params& params);
@@ -104,7 +104,7 @@ void GeoGaleria::wczytajGalerie(Group& view) {
     }
 }
 
-void GeoGaleria::didShow(Group& view, const Params& params) {
+void GeoGaleria::shown(Group& view, const Params& params) {
     (void)view;
     readKey(params);
     if (!header_.bar || !photos_) {
@@ -118,7 +118,6 @@ void GeoGaleria::didShow(Group& view, const Params& params) {
             gotoScreen(nav::geoGaleriaObrazek, nav::params(nav::nazwaGalerii(key_), nav::ktoryObrazek(k)));
         });
     }
-    reloadOnOrientation();
 }
 
 void GeoGaleria::goBack() { gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_))); }

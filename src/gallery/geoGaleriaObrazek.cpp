@@ -13,9 +13,10 @@ class GeoGaleriaObrazek : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
+    void afterHidden(Group& view) override;
+    void release() override;
     void destroy(Group& view) override;
 
 private:
@@ -59,14 +60,13 @@ void GeoGaleriaObrazek::wczytajObrazek(Group& view) {
         if (part) part->toFront();
 }
 
-void GeoGaleriaObrazek::didShow(Group& view, const Params& params) {
+void GeoGaleriaObrazek::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!header_.bar || !photos_) {
         onBackKey([] { gotoScreen(nav::menu); });
         return;
     }
     header_.onBack(*this, [this] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key_))); });
-    reloadOnOrientation();
 }
 
 void GeoGaleriaObrazek::willHide(Group& view) {
@@ -74,13 +74,14 @@ void GeoGaleriaObrazek::willHide(Group& view) {
     if (strip_ && strip_->getSlideNumber() > 0) number_ = strip_->getSlideNumber();
 }
 
-void GeoGaleriaObrazek::didHide(Group& view) {
+void GeoGaleriaObrazek::afterHidden(Group& view) {
     (void)view;
     if (strip_) strip_->cleanUp();
     strip_.reset();
-    // Built afresh from its parameters at the next visit; the other screens stay.
-    sw::platform().screens->removeView(nav::geoGaleriaObrazek);
 }
+
+// Built afresh from its parameters at the next visit; the other screens stay.
+void GeoGaleriaObrazek::release() { sw::platform().screens->removeView(nav::geoGaleriaObrazek); }
 
 // The screen's state outlives its view (removeView keeps it): let go of every display object
 // of the view, so that nothing of it stays alive until the next visit.

@@ -28,7 +28,7 @@ class GeoGaleriaPanorama : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -186,7 +186,7 @@ void GeoGaleriaPanorama::tick() {
     if (tile(current_).x < 0) current_ = wrap(current_ + 1);
 }
 
-void GeoGaleriaPanorama::didShow(Group& view, const Params& params) {
+void GeoGaleriaPanorama::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(back_, [this] { goBack(); });
     onBackKey([this] { goBack(); });
@@ -195,7 +195,6 @@ void GeoGaleriaPanorama::didShow(Group& view, const Params& params) {
     momentum_ = sw::platform().loop->addTimer(
         kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
     momentum_->pause();
-    reloadOnOrientation();
 }
 
 void GeoGaleriaPanorama::goBack() {

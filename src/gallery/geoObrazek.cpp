@@ -29,7 +29,7 @@ class GeoObrazek : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -222,7 +222,7 @@ void GeoObrazek::tick() {
     if (std::abs(vx_) < kStop && std::abs(vy_) < kStop) momentum_->pause();
 }
 
-void GeoObrazek::didShow(Group& view, const Params& params) {
+void GeoObrazek::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(back_, [this] { goBack(); });
     onBackKey([this] { goBack(); });
@@ -239,7 +239,6 @@ void GeoObrazek::didShow(Group& view, const Params& params) {
     momentum_ = sw::platform().loop->addTimer(
         kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
     momentum_->pause();
-    reloadOnOrientation();
 }
 
 void GeoObrazek::goBack() {

@@ -17,13 +17,12 @@ class GeoGeologiaDravna : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     HeaderBar bar_;
     std::optional<std::string> opis_, adres_;
-    LongTextPanel area_;
+    LongTextPanel area_{*this};
 };
 
 // A member of the file's first element, when it is a text.
@@ -91,15 +90,9 @@ void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     area.insert(text);
 }
 
-void GeoGeologiaDravna::didShow(Group& view, const Params& params) {
+void GeoGeologiaDravna::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); });
-    reloadOnOrientation();
-}
-
-void GeoGeologiaDravna::didHide(Group& view) {
-    area_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

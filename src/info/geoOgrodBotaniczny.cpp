@@ -16,14 +16,13 @@ class GeoOgrodBotaniczny : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     HeaderBar bar_;
     std::optional<std::string> opis_;
     sw::ImagePtr picture_;
-    LongTextPanel area_;
+    LongTextPanel area_{*this};
 };
 
 void GeoOgrodBotaniczny::create(Group& view, const Params& params) {
@@ -62,7 +61,7 @@ void GeoOgrodBotaniczny::willShow(Group& view, const Params& params) {
     if (opis_) area_.setText(*opis_, 1.2 * pictureH);
 }
 
-void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
+void GeoOgrodBotaniczny::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); });
     onTap(picture_, [] {
@@ -70,12 +69,6 @@ void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
                    nav::params(nav::root(globals.homeSiteKey), nav::sceneName(nav::geoOgrodBotaniczny),
                                nav::nazwaObrazka(kPicture), nav::nrObrazka(1)));
     });
-    reloadOnOrientation();
-}
-
-void GeoOgrodBotaniczny::didHide(Group& view) {
-    area_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class GeoPraktCiekawostka : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
+    void afterHidden(Group& view) override;
 
 private:
     void layoutBox(Group& view, double width, double height);
@@ -30,7 +30,7 @@ private:
     HeaderBar bar_;
     sw::ImagePtr czyWieszBar_;
     TextPtr czyWiesz_, text_;
-    LongTextPanel box_;
+    LongTextPanel box_{*this};
     sw::ScrollViewPtr pull_;
 };
 
@@ -146,17 +146,15 @@ void GeoPraktCiekawostka::draw() {
     if (curiosities_.text() && text_) text_->setText(*curiosities_.text());
 }
 
-void GeoPraktCiekawostka::didShow(Group& view, const Params& params) {
+void GeoPraktCiekawostka::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { gotoScreen(nav::geoPraktyczne); });
-    reloadOnOrientation();
 }
 
-void GeoPraktCiekawostka::didHide(Group& view) {
-    box_.clear();
+void GeoPraktCiekawostka::afterHidden(Group& view) {
+    (void)view;
     if (pull_) pull_->removeSelf();
     pull_.reset();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

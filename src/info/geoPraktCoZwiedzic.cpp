@@ -14,7 +14,7 @@ class GeoPraktCoZwiedzic : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     void renderRow(sw::TableRow& row);
@@ -88,10 +88,9 @@ void GeoPraktCoZwiedzic::renderRow(sw::TableRow& row) {
     add(sight.adres, 0.7, 0.25, ".address");
 }
 
-void GeoPraktCoZwiedzic::didShow(Group& view, const Params& params) {
+void GeoPraktCoZwiedzic::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); });
-    reloadOnOrientation();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class GeoPraktOdleglosci : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -141,10 +141,9 @@ void GeoPraktOdleglosci::refresh() {
 
 void GeoPraktOdleglosci::goBack() { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); }
 
-void GeoPraktOdleglosci::didShow(Group& view, const Params& params) {
+void GeoPraktOdleglosci::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [this] { goBack(); });
-    reloadOnOrientation();
     timer_ = sw::platform().loop->addTimer(
         1000, 0, [this](sw::Timer&) { refresh(); }, alive_);
     gps().activate();

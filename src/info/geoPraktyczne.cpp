@@ -21,9 +21,8 @@ class GeoPraktyczne : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     Pair pair(Group& view, const std::string& key, double size, const std::string& name, bool byLanguage);
@@ -35,7 +34,7 @@ private:
     ImagePtr header_, titleBar_, czyWiesz_, more_, geologia_, coZwiedzic_, odleglosci_, dots_, kompas_;
     Pair title_, more2_, geologia2_, coZwiedzic2_;
     TextPtr czyWieszText_, odleglosciText_;
-    LongTextPanel box_;
+    LongTextPanel box_{*this};
 };
 
 Pair GeoPraktyczne::pair(Group& view, const std::string& key, double size, const std::string& name,
@@ -160,7 +159,7 @@ void GeoPraktyczne::go(const std::string& screen) {
     sw::platform().screens->gotoScreen(screen, efekt2Options());
 }
 
-void GeoPraktyczne::didShow(Group& view, const Params& params) {
+void GeoPraktyczne::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(header_, [this] { go(nav::menu); });
     onBackKey([this] { go(nav::menu); });
@@ -176,18 +175,12 @@ void GeoPraktyczne::didShow(Group& view, const Params& params) {
     for (const auto& o :
          std::initializer_list<std::shared_ptr<sw::DisplayObject>>{odleglosci_, odleglosciText_, kompas_})
         onTap(o, [this] { go(nav::geoPraktOdleglosci); });
-    reloadOnOrientation();
     gps().activate();
 }
 
 void GeoPraktyczne::willHide(Group& view) {
     AppScreen::willHide(view);
     gps().deactivate();
-}
-
-void GeoPraktyczne::didHide(Group& view) {
-    box_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ class GeoWiecej2 : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     const SiteRecord* readRoot(const Params& params);
@@ -26,7 +25,7 @@ private:
     HeaderBar bar_;
     sw::ImagePtr gallery_;
     TextPtr gallery1_, gallery2_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
 };
 
 const SiteRecord* GeoWiecej2::readRoot(const Params& params) {
@@ -99,7 +98,7 @@ void GeoWiecej2::goBack() {
     gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_)));
 }
 
-void GeoWiecej2::didShow(Group& view, const Params& params) {
+void GeoWiecej2::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!bar_.bar) {
         onBackKey([this] { goBack(); });
@@ -110,12 +109,6 @@ void GeoWiecej2::didShow(Group& view, const Params& params) {
     for (const auto& o :
          std::initializer_list<std::shared_ptr<sw::DisplayObject>>{gallery_, gallery1_, gallery2_})
         onTap(o, [gallery] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(gallery))); });
-    reloadOnOrientation();
-}
-
-void GeoWiecej2::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

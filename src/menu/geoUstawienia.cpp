@@ -143,11 +143,10 @@ void GeoUstawienia::willShow(sw::Group&, const Params&) {
     saveText_->y = saveBar_->y;
 }
 
-void GeoUstawienia::didShow(sw::Group&, const Params&) {
+void GeoUstawienia::shown(sw::Group&, const Params&) {
     bar_.onBack(*this, [] { gotoScreen(nav::menu); });
     onTap(saveBar_, [this] { save(); });
     onTap(saveText_, [this] { save(); });
-    reloadOnOrientation();
 }
 
 void GeoUstawienia::save() {

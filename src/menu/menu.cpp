@@ -266,13 +266,13 @@ void Menu::willShow(sw::Group& view, const Params&) {
     layoutPanel();
 }
 
-void Menu::didShow(sw::Group&, const Params&) {
+void Menu::shown(sw::Group&, const Params&) {
     auto& p = sw::platform();
 
     auto tapTile = [this](const std::shared_ptr<sw::DisplayObject>& object,
                           std::function<void(const sw::TapEvent&)> action) {
         if (!object) return;
-        shown_ += object->addTapListener([action = std::move(action)](const sw::TapEvent& e) {
+        registrations_ += object->addTapListener([action = std::move(action)](const sw::TapEvent& e) {
             action(e);
             return true;
         });
@@ -307,12 +307,8 @@ void Menu::didShow(sw::Group&, const Params&) {
         }
         return true;
     });
-    shown_ += overlay_->addTapListener([](const sw::TapEvent&) { return true; });
+    registrations_ += overlay_->addTapListener([](const sw::TapEvent&) { return true; });
 
-    shown_ += p.stage->addOrientationListener([this](const sw::OrientationEvent&) {
-        weather_->takeOffScreen();
-        sw::platform().screens->reloadScreen();
-    });
     onBackKey([this] { backKey(); });
 
     if (weatherTimer_) weatherTimer_->cancel();
@@ -331,11 +327,14 @@ void Menu::willHide(sw::Group& view) {
     AppScreen::willHide(view);
 }
 
-void Menu::didHide(sw::Group& view) {
+void Menu::afterHidden(sw::Group& view) {
+    (void)view;
     if (panelTimer_) panelTimer_->cancel();
     if (weatherTimer_) weatherTimer_->cancel();
-    AppScreen::didHide(view);
 }
+
+// The weather box shows only its tile until the reloaded menu fills it for the new layout.
+void Menu::turned() { weather_->takeOffScreen(); }
 
 bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
 

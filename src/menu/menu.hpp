@@ -21,9 +21,10 @@ public:
 
     void create(sw::Group& view, const Params& params) override;
     void willShow(sw::Group& view, const Params& params) override;
-    void didShow(sw::Group& view, const Params& params) override;
+    void shown(sw::Group& view, const Params& params) override;
     void willHide(sw::Group& view) override;
-    void didHide(sw::Group& view) override;
+    void afterHidden(sw::Group& view) override;
+    void turned() override;
     ~Menu() override;
 
 private:

@@ -46,7 +46,7 @@ class GeoCentrumRezerwacje : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     void layout(Group& view);
@@ -189,7 +189,7 @@ void GeoCentrumRezerwacje::placeLabel(const ImagePtr& tile, const Label& label, 
     ustawObiektObok2(label.first.get(), label.second.get(), "P");
 }
 
-void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
+void GeoCentrumRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(header_, [] { goMenu(); });
     onTap(rezerwuj_,
@@ -199,7 +199,6 @@ void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
     onTap(galeria_, [key] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key))); });
     onTap(zwiedzaj_, [key] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(key))); });
     onTap(fb_, [] { zameldujNaFacebooku(); });
-    reloadOnOrientation();
     onBackKey([] { goMenu(); });
 }
 

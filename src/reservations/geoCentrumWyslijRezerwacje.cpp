@@ -52,7 +52,7 @@ class GeoCentrumWyslijRezerwacje : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
     void destroy(Group& view) override;
     ~GeoCentrumWyslijRezerwacje() override { removeInputs(); }
@@ -226,7 +226,7 @@ void GeoCentrumWyslijRezerwacje::layoutFields() {
     }
 }
 
-void GeoCentrumWyslijRezerwacje::didShow(Group& view, const Params& params) {
+void GeoCentrumWyslijRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onTap(header_, [] { goBack(); });
     onTap(send_, [this] { send(); });
@@ -235,7 +235,6 @@ void GeoCentrumWyslijRezerwacje::didShow(Group& view, const Params& params) {
         if (auto* inputs = sw::platform().textInputs) inputs->clearFocus();
         return false;
     }));
-    reloadOnOrientation();
     onBackKey([] { goBack(); });
 }
 

@@ -86,9 +86,8 @@ class GeoMap : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     bool readRoot(const Params& params);
@@ -136,7 +135,7 @@ private:
     sw::RectanglePtr panelBack_, panelBar_;
     ImagePtr panelClose_;
     TextPtr panelTitle_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
     double barBase_ = 0;
 
     MapFrame frame_;
@@ -603,7 +602,7 @@ void GeoMap::goBack() {
 
 // ---------------------------------------------------------------------------- lifecycle
 
-void GeoMap::didShow(Group& view, const Params& params) {
+void GeoMap::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!container_) {
         onBackKey([this] { goBack(); });
@@ -626,7 +625,6 @@ void GeoMap::didShow(Group& view, const Params& params) {
     flingTimer_ = loop.addTimer(
         kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
     flingTimer_->pause();
-    reloadOnOrientation();
     onBackKey([this] { goBack(); });
     if (!centre_) gps().activate();
 }
@@ -641,11 +639,6 @@ void GeoMap::willHide(Group& view) {
     bandGivenUp_.clear();
     startLive_ = false;
     if (known_ && !centre_ && container_) gps().deactivate();
-}
-
-void GeoMap::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ class GeoObiekt : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     bool readSite(const Params& params);
@@ -39,7 +38,7 @@ private:
     Color colour_;
     ImagePtr header_, banner_, wiecej_, galeria_, zwiedzaj_, fb_;
     Label title_, lWiecej_, lGaleria_, lZwiedzaj_, lFb_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
 };
 
 Label label(Group& view, const std::string& key, double size, const std::string& name,
@@ -171,7 +170,7 @@ void GeoObiekt::placeLabel(const ImagePtr& tile, const Label& label, double belo
 
 void GeoObiekt::goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
 
-void GeoObiekt::didShow(Group& view, const Params& params) {
+void GeoObiekt::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     onBackKey([this] { goMenu(); });
     if (!header_) return;
@@ -186,12 +185,6 @@ void GeoObiekt::didShow(Group& view, const Params& params) {
         gotoScreen(nav::geoZwiedz, nav::params(nav::root(site.name), nav::sceneName(site.exploreScene())));
     });
     onTap(fb_, [] { zameldujNaFacebooku(); });
-    reloadOnOrientation();
-}
-
-void GeoObiekt::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class GeoZwiedz : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -63,7 +63,7 @@ private:
     TextPtr name_, choose_, modeLabel_;
     sw::SwitchPtr checkbox_;
     sw::GroupPtr descriptionHolder_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
     sw::TimerPtr timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -368,7 +368,7 @@ void GeoZwiedz::goBack() {
     gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_)));
 }
 
-void GeoZwiedz::didShow(Group& view, const Params& params) {
+void GeoZwiedz::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!bar_.bar) {
         onBackKey([this] { goBack(); });
@@ -380,13 +380,12 @@ void GeoZwiedz::didShow(Group& view, const Params& params) {
     onTap(mapTile_, [this] { gotoScreen(nav::geoMap, nav::params(nav::root(key_), nav::sceneName("geoZwiedzMap"))); });
     // The row and its check box: a tap on the check box is the check box's own (it toggles
     // itself and calls toggleMode), so the row leaves it alone.
-    shown_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
+    registrations_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
         if (checkbox_->hitTest(e.x, e.y)) return false;
         toggleMode();
         return true;
     });
     for (auto& p : pictures_) onTap(p, [this] { tapPicture(); });
-    reloadOnOrientation();
 
     timer_ = sw::platform().loop->addTimer(
         1000, 0,
