@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/app_object.hpp"
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "menu/menu_state.hpp"
 
 namespace stenwald {
 
@@ -30,7 +30,7 @@ void Menu::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     auto& g = globals;
 
-    if (!app().imgheadframenum) app().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
+    if (!menuState().imgheadframenum) menuState().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
 
     for (const auto& path : g.head) {
         auto frame = parkedImage(path, "menu.header");
@@ -166,7 +166,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
     for (auto& f : frames_) f->removeSelf();
     frames_.clear();
     const auto& paths = landscape ? globals.headH : globals.head;
-    const int shown = app().imgheadframenum.value_or(1);
+    const int shown = menuState().imgheadframenum.value_or(1);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         auto frame = sw::Image::create(paths[i]);
         frame->name = "menu.header";
@@ -183,7 +183,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
 void Menu::layoutTiles(bool landscape) {
     auto& active = landscape ? containerH_ : containerV_;
     auto& parked = landscape ? containerV_ : containerH_;
-    const int shown = app().imgheadframenum.value_or(1);
+    const int shown = menuState().imgheadframenum.value_or(1);
     const sw::DisplayObject* frame =
         (shown >= 1 && shown <= static_cast<int>(frames_.size())) ? frames_[shown - 1].get() : nullptr;
 
@@ -242,7 +242,7 @@ void Menu::layoutPanel() {
     overlay_->y = H / 2;
     const double pw = widthScale(panel_.get());
     panel_->y = heightScale(panel_.get()) / 2;
-    if (app().jestMenuOpcjeDodatkowe) {
+    if (menuState().jestMenuOpcjeDodatkowe) {
         overlay_->x = W / 2;
         overlay_->alpha = 1;
         panel_->x = W - pw / 2;
@@ -299,7 +299,7 @@ void Menu::shown(sw::Group&, const Params&) {
     // the touch focus, so that its end (and the tap the stage makes of it) cannot reach the
     // tile that lies under the overlay once the overlay has moved away.
     onTouch(overlay_, [this](const sw::TouchEvent& e) {
-        if (e.phase == sw::TouchPhase::Began && !app().opcjeAktywne) {
+        if (e.phase == sw::TouchPhase::Began && !menuState().opcjeAktywne) {
             closePanel(false);
             sw::platform().stage->setFocus(overlay_, e.id);
         } else if (e.phase == sw::TouchPhase::Ended || e.phase == sw::TouchPhase::Cancelled) {
@@ -336,7 +336,7 @@ void Menu::afterHidden(sw::Group& view) {
 // The weather box shows only its tile until the reloaded menu fills it for the new layout.
 void Menu::turned() { weather_->takeOffScreen(); }
 
-bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
+bool Menu::tilesReact() const { return menuState().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;
@@ -374,18 +374,18 @@ void Menu::panelTick() {
     if (panel_->x + pw / 2 < W) {
         panelTimer_->pause();
         panel_->x = W - pw / 2;
-        app().opcjeAktywne = false;
-        app().jestMenuOpcjeDodatkowe = true;
+        menuState().opcjeAktywne = false;
+        menuState().jestMenuOpcjeDodatkowe = true;
     } else if (panel_->x - pw / 2 > W) {
         panelTimer_->pause();
         panel_->x = W + pw / 2;
-        app().opcjeAktywne = true;
-        app().jestMenuOpcjeDodatkowe = false;
+        menuState().opcjeAktywne = true;
+        menuState().jestMenuOpcjeDodatkowe = false;
     }
 }
 
 void Menu::backKey() {
-    if (!app().opcjeAktywne) {
+    if (!menuState().opcjeAktywne) {
         closePanel(true);
         return;
     }

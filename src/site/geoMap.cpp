@@ -14,6 +14,7 @@
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
 #include "site/bluetooth.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
 
@@ -91,7 +92,7 @@ public:
 
 private:
     bool readRoot(const Params& params);
-    bool mode() const { return app().czyZwiedzajZGPS.value_or(false); }
+    bool mode() const { return exploreState().czyZwiedzajZGPS.value_or(false); }
     bool panelVisible() const { return panel_->alpha > 0; }
 
     void layout();

@@ -8,6 +8,7 @@
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "site/bluetooth.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
 
@@ -32,7 +33,7 @@ private:
     std::optional<int> kept() const;
     int pointCount() const { return static_cast<int>(points_.size()); }
     std::optional<int> current();
-    bool mode() const { return app().czyZwiedzajZGPS.value_or(false); }
+    bool mode() const { return exploreState().czyZwiedzajZGPS.value_or(false); }
 
     void layout();
     void placePortrait(double W, double H);
@@ -82,7 +83,7 @@ bool GeoZwiedz::readRoot(const Params& params) {
 }
 
 std::optional<int> GeoZwiedz::kept() const {
-    auto& kept = app().geoZwiedzajAktObiekt;
+    auto& kept = exploreState().geoZwiedzajAktObiekt;
     auto it = kept.find(key_);
     if (it == kept.end()) return std::nullopt;
     return it->second;
@@ -104,7 +105,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     } else {
         sw::platform().alerts->show(tr("Blad"), "Error file " + site().punktyOpisy, {"OK"});
     }
-    if (!kept()) app().geoZwiedzajAktObiekt[key_] = 1;
+    if (!kept()) exploreState().geoZwiedzajAktObiekt[key_] = 1;
 
     const SiteRecord& s = site();
     auto [t1, t2] = trPair(s.titleKey);
@@ -137,7 +138,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
         text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
     modeLabel_->anchorX = 0;
 
-    if (!app().czyZwiedzajZGPS) app().czyZwiedzajZGPS = false;
+    if (!exploreState().czyZwiedzajZGPS) exploreState().czyZwiedzajZGPS = false;
     sw::SwitchOptions o;
     o.style = sw::SwitchStyle::Checkbox;
     o.id = "zwiedzajZGPS";
@@ -157,7 +158,7 @@ void GeoZwiedz::willShow(Group& view, const Params& params) {
     // take the visitor back from the point walked to since.
     if (firstShow_) {
         auto n = nav::read(params, nav::nrObrazka);
-        if (n && *n >= 1 && *n <= pointCount()) app().geoZwiedzajAktObiekt[key_] = *n;
+        if (n && *n >= 1 && *n <= pointCount()) exploreState().geoZwiedzajAktObiekt[key_] = *n;
     }
     firstShow_ = false;
     layout();
@@ -311,7 +312,7 @@ void GeoZwiedz::step(int delta) {
 }
 
 void GeoZwiedz::makeCurrent(int n) {
-    app().geoZwiedzajAktObiekt[key_] = n;
+    exploreState().geoZwiedzajAktObiekt[key_] = n;
     showCurrent();
 }
 
@@ -328,7 +329,7 @@ void GeoZwiedz::tapPicture() {
 
 void GeoZwiedz::toggleMode() {
     checkbox_->setState(!mode());
-    app().czyZwiedzajZGPS = checkbox_->isOn();
+    exploreState().czyZwiedzajZGPS = checkbox_->isOn();
     if (centre_) {
         auto reading = odczytUrzadzen();
         if (reading.message && mode()) refuseMode(*reading.message);
@@ -341,7 +342,7 @@ void GeoZwiedz::toggleMode() {
 
 void GeoZwiedz::refuseMode(const std::string& message) {
     checkbox_->setState(false);
-    app().czyZwiedzajZGPS = false;
+    exploreState().czyZwiedzajZGPS = false;
     sw::platform().alerts->show(tr("Blad"), message, {"OK"});
 }
 

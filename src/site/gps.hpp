@@ -4,9 +4,9 @@
 // list of places `miejscaGPS` (the visitor first, then the park's sites) and computes
 // great-circle distances.
 //
-// The module belongs to the app object of the run (`gps()`), so each start of the app begins
-// with a fresh one: no visitor position, listening off, the site entries copied from
-// `params_`.
+// The module belongs to the app object of the run (`gps()`, registered by
+// registerSiteScreens), so each start of the app begins with a fresh one: no visitor
+// position, listening off, the site entries copied from `params_`.
 
 #include <optional>
 #include <string>
@@ -74,6 +74,6 @@ private:
 };
 
 // The location service of the current run.
-inline Gps& gps() { return app().module<Gps>(); }
+inline Gps& gps() { return app().get<Gps>(); }
 
 }  // namespace stenwald

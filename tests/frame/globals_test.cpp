@@ -8,6 +8,8 @@
 
 #include "frame/app_object.hpp"
 #include "frame/frame_fixture.hpp"
+#include "menu/menu_state.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 
 namespace {
@@ -64,25 +66,28 @@ TEST(Globals, HeaderHeightIsFixedAtStartUp) {
 }
 
 TEST(Globals, RunTimeStateStartsAfreshAtEveryStart) {
-    using stenwald::app;
+    using stenwald::exploreState;
+    using stenwald::menuState;
     {
         sw::Driver driver(stenwald::appHooks());
         driver.start();
-        app().geoZwiedzajAktObiekt["geoTurmina"] = 3;
-        app().czyZwiedzajZGPS = true;
-        app().jestMenuOpcjeDodatkowe = true;
-        app().opcjeAktywne = false;
-        app().imgheadframenum = 1;
+        exploreState().geoZwiedzajAktObiekt["geoTurmina"] = 3;
+        exploreState().czyZwiedzajZGPS = true;
+        menuState().jestMenuOpcjeDodatkowe = true;
+        menuState().opcjeAktywne = false;
+        menuState().imgheadframenum = 1;
         stenwald::gps().activate();
     }
+    // Between runs there is no app object to read.
+    EXPECT_THROW(stenwald::app(), std::logic_error);
     sw::Driver driver(stenwald::appHooks());
     driver.start();
-    EXPECT_TRUE(app().geoZwiedzajAktObiekt.empty());
-    EXPECT_FALSE(app().czyZwiedzajZGPS.has_value());
-    EXPECT_FALSE(app().jestMenuOpcjeDodatkowe);
-    EXPECT_TRUE(app().opcjeAktywne);
+    EXPECT_TRUE(exploreState().geoZwiedzajAktObiekt.empty());
+    EXPECT_FALSE(exploreState().czyZwiedzajZGPS.has_value());
+    EXPECT_FALSE(menuState().jestMenuOpcjeDodatkowe);
+    EXPECT_TRUE(menuState().opcjeAktywne);
     // The menu draws its header frame at start; it is a new draw, not the one set before.
-    EXPECT_TRUE(app().imgheadframenum.has_value());
+    EXPECT_TRUE(menuState().imgheadframenum.has_value());
     EXPECT_FALSE(stenwald::gps().isActive());
     EXPECT_FALSE(stenwald::gps().positionKnown());
 }

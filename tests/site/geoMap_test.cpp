@@ -16,6 +16,7 @@
 #include "site/gps.hpp"
 #include "support/test_app.hpp"
 #include "support/shipped_park.hpp"
+#include "site/explore_state.hpp"
 
 using stenwald::Fling;
 using stenwald::MapFrame;
@@ -392,7 +393,7 @@ TEST(GeoMap, PinsSelectOnlyWithExploreModeOffAndExploreModePicksTheNearest) {
     EXPECT_EQ(app.selectedRed(), 4);
     EXPECT_NEAR(app.text("map.name").contentBounds().width(), 0.8 * 720, 1e-6);
 
-    stenwald::app().czyZwiedzajZGPS = true;
+    stenwald::exploreState().czyZwiedzajZGPS = true;
     app.wait(1000);
     EXPECT_EQ(app.selectedRed(), 1);
     EXPECT_EQ(app.text("map.name").text(), "Brama");
@@ -402,7 +403,7 @@ TEST(GeoMap, PinsSelectOnlyWithExploreModeOffAndExploreModePicksTheNearest) {
     app.location(52.296, 19.8005);
     app.wait(1000);
     EXPECT_EQ(app.selectedRed(), 4);
-    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, true) << "the map never changes the mode";
+    EXPECT_EQ(stenwald::exploreState().czyZwiedzajZGPS, true) << "the map never changes the mode";
 }
 
 TEST(GeoMap, BandOpensThePanelAndBackClosesOnlyThePanel) {
@@ -562,7 +563,7 @@ TEST(GeoMap, CentreFollowsTheBridgeWhateverTheModeWithThePinOnThePixel) {
         // Explore mode off or on, the nearest beacon's point is selected at every refresh,
         // and touching a pin is overruled at the next one.
         for (bool mode : {false, true}) {
-            stenwald::app().czyZwiedzajZGPS = mode;
+            stenwald::exploreState().czyZwiedzajZGPS = mode;
             app.bridge(R"([{"nazwaPunktu":"B3"},{"nazwaPunktu":"B1"}])");
             app.wait(1000);
             EXPECT_EQ(app.selectedRed(), 3);
