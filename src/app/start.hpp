@@ -9,8 +9,9 @@ namespace stenwald {
 // Begins the run's app object (App::begin), loads `globals` with the park (loadGlobals),
 // registers every screen with the platform's screen manager and every subsystem's state with
 // the app object (registerScreens), then runs the start-up: hide the status bar, give the
-// controls the iOS look, wczytajUstawienia, go to `menu` with the default transition options. Errors that no code catches are handled by
-// the event loop's guard, which every backend installs before start-up.
+// controls the iOS look, wczytajUstawienia, go to `menu` with the default transition options.
+// Errors that no code catches are handled by the event loop's guard, which every backend
+// installs before start-up.
 void startApp(sw::Platform& platform);
 
 // Every screen of the app by name, and every subsystem's run-time state with the run's app

@@ -41,6 +41,11 @@ void ustawNaObiekcie(const DisplayObject* a, DisplayObject* b, double fx, double
 // ("Roboto-Regular" etc., on Windows "Roboto Regular" etc.); "" (the default font) otherwise.
 std::string zwrocFont(const std::string& name);
 
+// The options of a plain text in one of the app's faces ("roboto", "robotoThin", "robotoBold",
+// by zwrocFont) at a size in content units; width 0 (no wrapping) and at (0, 0) until the
+// caller sets more.
+sw::TextOptions textOptions(const std::string& text, const std::string& font, double size);
+
 // Text factories: created at (-999, -999), in no group. Styles "fsNormal", "fsBold",
 // "fsThin" (any other: "roboto").
 TextPtr newText_1(const std::optional<std::string>& text, double size, const std::string& style);

@@ -1,5 +1,6 @@
 #include "frame/sites.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/globals.hpp"
 
 namespace stenwald {
@@ -12,5 +13,10 @@ const SiteRecord* findSite(const std::string& key) {
 const std::vector<std::string>& siteKeys() { return globals.siteOrder; }
 
 const SiteRecord* homeSite() { return findSite(globals.homeSiteKey); }
+
+std::optional<std::string> siteDescription(const std::string& key) {
+    const auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
+    return file ? textMember(*file, key) : std::nullopt;
+}
 
 }  // namespace stenwald

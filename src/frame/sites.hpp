@@ -68,6 +68,10 @@ using SiteTable = std::map<std::string, SiteRecord>;
 const SiteRecord* findSite(const std::string& key);
 // The site keys in the park's order (the main menu's).
 const std::vector<std::string>& siteKeys();
+// The description of a site on its home screen and learn-more page: its key's text in
+// zwiedzanie/opisMiejsc.json (the English variant in English); absent without one.
+std::optional<std::string> siteDescription(const std::string& key);
+
 // The park's home site: the site whose bookings the reservation screens take and whose colour
 // and bar the park's own screens (settings, page viewer, botanical garden) wear; nullptr in a
 // park that could not be read.

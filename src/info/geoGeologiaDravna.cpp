@@ -1,5 +1,6 @@
 #include "info/geoGeologiaDravna.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
 #include "kit/fit.hpp"
@@ -25,21 +26,13 @@ private:
     LongTextPanel area_{*this};
 };
 
-// A member of the file's first element, when it is a text.
-std::optional<std::string> firstMember(const std::optional<sw::Json>& file, const char* name) {
-    if (!file || !file->is_array() || file->empty() || !(*file)[0].is_object()) return std::nullopt;
-    auto it = (*file)[0].find(name);
-    if (it == (*file)[0].end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 void GeoGeologiaDravna::create(Group& view, const Params& params) {
     (void)params;
     // An unreadable file, or one without a first element, leaves the caption blank and the
     // text "...": the picture and the way back stay.
     const auto file = pobierzPlik("praktyczne/geologia.json");
-    opis_ = firstMember(file, "opis");
-    adres_ = firstMember(file, "adres");
+    opis_ = firstElementText(file, "opis");
+    adres_ = firstElementText(file, "adres");
     info::makeHeader(
         bar_, view, "geologia",
         {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
@@ -66,22 +59,15 @@ void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     picture->y = heightScale(picture.get()) / 2;
     area.insert(picture);
 
-    sw::TextOptions c;
-    c.text = adres_.value_or("");
-    c.font = zwrocFont("roboto");
-    c.fontSize = info::sideFraction(0.04);
-    auto caption = sw::Text::create(c);
+    auto caption = sw::Text::create(textOptions(adres_.value_or(""), "roboto", info::sideFraction(0.04)));
     caption->name = "geologia.caption";
     caption->anchorX = 0;
     caption->x = 0.1 * caption->width();
     caption->y = 1.1 * heightScale(picture.get());
     area.insert(caption);
 
-    sw::TextOptions t;
-    t.text = opis_.value_or("...");
+    sw::TextOptions t = textOptions(opis_.value_or("..."), "roboto", info::sideFraction(0.05));
     t.width = 0.97 * W;
-    t.font = zwrocFont("roboto");
-    t.fontSize = info::sideFraction(0.05);
     auto text = sw::Text::create(t);
     text->name = "geologia.text";
     text->anchorY = 0;

@@ -1,5 +1,6 @@
 #include "info/geoOgrodBotaniczny.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
 #include "kit/long_text.hpp"
@@ -29,11 +30,7 @@ void GeoOgrodBotaniczny::create(Group& view, const Params& params) {
     (void)params;
     // An unreadable file, or one without a first element with a text, shows the picture
     // alone.
-    const auto file = pobierzPlik("praktyczne/ogrod.json");
-    if (file && file->is_array() && !file->empty() && (*file)[0].is_object()) {
-        auto it = (*file)[0].find("opis");
-        if (it != (*file)[0].end() && it->is_string()) opis_ = it->get<std::string>();
-    }
+    opis_ = firstElementText(pobierzPlik("praktyczne/ogrod.json"), "opis");
     info::makeHeader(
         bar_, view, "ogrod",
         {.key = "OgrodBotaniczny", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});

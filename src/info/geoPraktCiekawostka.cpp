@@ -77,12 +77,9 @@ void GeoPraktCiekawostka::willShow(Group& view, const Params& params) {
 void GeoPraktCiekawostka::layoutBox(Group& view, double width, double height) {
     auto& box = box_.build(view, "ciekawostka.box", width, height, info::sectionColour());
     // A text box of fixed size: what does not fit is cut off at its bottom.
-    sw::TextOptions o;
-    o.text = shown();
+    sw::TextOptions o = textOptions(shown(), "roboto", info::sideFraction(0.05));
     o.width = 0.9 * width;
     o.height = height;
-    o.font = zwrocFont("roboto");
-    o.fontSize = info::sideFraction(0.05);
     text_ = sw::Text::create(o);
     text_->name = "ciekawostka.text";
     text_->anchorX = text_->anchorY = 0;
@@ -123,11 +120,7 @@ void GeoPraktCiekawostka::layoutPull(Group& view, double width, double height) {
     double y = 0.12 * heightScale(picture.get());
     int n = 1;
     for (const std::string& line : {first, second}) {
-        sw::TextOptions o;
-        o.text = line;
-        o.font = zwrocFont("roboto");
-        o.fontSize = size;
-        auto t = sw::Text::create(o);
+        auto t = sw::Text::create(textOptions(line, "roboto", size));
         t->name = "ciekawostka.pull." + std::to_string(n++);
         t->x = width / 2;
         t->y = y + heightScale(t.get()) / 2;

@@ -73,11 +73,7 @@ void GeoPraktCoZwiedzic::renderRow(sw::TableRow& row) {
     const std::string name = "coZwiedzic.row." + std::to_string(row.index);
     row.view->name = name;
     auto add = [&](const std::string& value, double centre, double tall, const std::string& suffix) {
-        sw::TextOptions o;
-        o.text = value;
-        o.font = zwrocFont("robotoThin");
-        o.fontSize = tall * row.contentHeight;
-        auto t = sw::Text::create(o);
+        auto t = sw::Text::create(textOptions(value, "robotoThin", tall * row.contentHeight));
         t->name = name + suffix;
         t->anchorX = 0;
         t->x = 0.05 * row.contentWidth;

@@ -37,11 +37,7 @@ const info::Sight* GeoPraktCoZwiedzicSzczeg::chosen(const Params& params) {
 }
 
 TextPtr plain(Group& view, const std::string& value, double size, const std::string& name) {
-    sw::TextOptions o;
-    o.text = value;
-    o.font = zwrocFont("roboto");
-    o.fontSize = size;
-    auto t = sw::Text::create(o);
+    auto t = sw::Text::create(textOptions(value, "roboto", size));
     t->name = name;
     t->x = t->y = -999;
     view.insert(t);

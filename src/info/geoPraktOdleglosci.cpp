@@ -36,10 +36,7 @@ TextPtr GeoPraktOdleglosci::line(Group& view, double size, bool embossed, const 
     if (embossed) {
         t = newText_1("", size, "fsNormal");
     } else {
-        sw::TextOptions o;
-        o.font = zwrocFont("roboto");
-        o.fontSize = size;
-        t = sw::Text::create(o);
+        t = sw::Text::create(textOptions("", "roboto", size));
     }
     t->name = name;
     t->anchorX = 0;

@@ -122,11 +122,8 @@ void GeoPraktyczne::willShow(Group& view, const Params& params) {
 
 void GeoPraktyczne::layoutBox(Group& view, double width, double height) {
     auto& panel = box_.build(view, "prakt.box", width, height, info::sectionColour());
-    sw::TextOptions o;
-    o.text = curiosities_.text().value_or("...");
+    sw::TextOptions o = textOptions(curiosities_.text().value_or("..."), "robotoThin", info::sideFraction(0.05));
     o.width = 0.97 * width;
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = info::sideFraction(0.05);
     auto t = sw::Text::create(o);
     t->name = "prakt.box.text";
     t->anchorX = 0;

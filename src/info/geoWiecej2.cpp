@@ -83,11 +83,7 @@ void GeoWiecej2::willShow(Group& view, const Params& params) {
     area.x = width / 2;
     area.y = headerH + std::max(0.0, height) / 2;
     // Read at every layout. No file, or no text for this site, leaves the area empty.
-    auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
-    if (!file || !file->is_object()) return;
-    auto member = file->find(key_);
-    if (member == file->end() || !member->is_string()) return;
-    description_.setText(member->get<std::string>());
+    if (auto text = siteDescription(key_)) description_.setText(*text);
 }
 
 void GeoWiecej2::goBack() {

@@ -101,11 +101,8 @@ void Menu::create(sw::Group& view, const Params&) {
 
     // The weather texts hold one space until the first Display.
     const double wh = weatherTile_->height();
-    sw::TextOptions o;
-    o.text = " ";
+    sw::TextOptions o = textOptions(" ", "robotoThin", 0.3 * wh);
     o.x = o.y = -999;
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = 0.3 * wh;
     weatherDescription_ = sw::Text::createEmbossed(o);
     weatherDescription_->fill = Color::grey(0.6);
     weatherDescription_->highlight = Color{0.2, 0.2, 0.2, 1};
@@ -397,11 +394,7 @@ void Menu::backKey() {
 
 void Menu::renderRow(sw::TableRow& row) {
     row.view->name = "menu.row." + std::to_string(row.index);
-    sw::TextOptions o;
-    o.text = menuRow(row.index);
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = 0.4 * row.contentHeight;
-    auto text = sw::Text::create(o);
+    auto text = sw::Text::create(textOptions(menuRow(row.index), "robotoThin", 0.4 * row.contentHeight));
     text->fill = Color::grey(0);
     text->anchorX = 0;
     text->x = 0.05 * row.contentWidth;

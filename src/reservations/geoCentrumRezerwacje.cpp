@@ -28,10 +28,7 @@ Label label(Group& view, const std::string& key, double size, const std::string&
 // A white text in the regular face, anchored on its top-left corner; wraps at width when
 // width is above 0.
 TextPtr hoursText(Group& view, const std::string& value, double size, double width, const std::string& name) {
-    sw::TextOptions o;
-    o.text = value;
-    o.font = zwrocFont("roboto");
-    o.fontSize = size;
+    sw::TextOptions o = textOptions(value, "roboto", size);
     o.width = width;
     auto t = sw::Text::create(o);
     t->fill = Color{1, 1, 1, 1};

@@ -92,11 +92,7 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     panel_->name = "wyslij.panel";
     view.insert(panel_);
     for (auto& f : fields_) {
-        sw::TextOptions o;
-        o.text = tr(f.key);
-        o.font = zwrocFont("roboto");
-        o.fontSize = s;
-        f.label = sw::Text::create(o);
+        f.label = sw::Text::create(textOptions(tr(f.key), "roboto", s));
         f.label->fill = Color{1, 1, 1, 1};
         f.label->anchorX = 1;
         f.label->x = f.label->y = -999;
@@ -191,11 +187,7 @@ void GeoCentrumWyslijRezerwacje::dodajKontrolkeDaty(Group& view) {
     // The longest month name fits its wheel.
     o.fontSize = kPickerFont;
     for (const auto& name : month.labels) {
-        sw::TextOptions t;
-        t.text = name;
-        t.font = o.font;
-        t.fontSize = kPickerFont;
-        const double w = sw::Text::create(t)->width();
+        const double w = sw::Text::create(textOptions(name, "robotoBold", kPickerFont))->width();
         if (w > 0) o.fontSize = std::min(o.fontSize, kPickerFont * (kMonthWidth - 16) / w);
     }
     // Down to half units: a text's width does not follow its size exactly.

@@ -146,11 +146,7 @@ void GeoObiekt::layoutDescription(Group& view, double width, double height, bool
     // Built anew at every layout; the text laid out before goes with it.
     description_.build(view, "obiekt.description", width, height, colour_);
     if (!withText) return;
-    auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
-    if (!file || !file->is_object()) return;
-    auto member = file->find(key_);
-    if (member == file->end() || !member->is_string()) return;
-    description_.setText(member->get<std::string>());
+    if (auto text = siteDescription(key_)) description_.setText(*text);
 }
 
 void GeoObiekt::placeTitle() {
