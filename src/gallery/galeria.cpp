@@ -16,6 +16,16 @@ const std::vector<std::string>* Galeria::pliki(const std::string& siteKey) const
     return site ? &site->photos : nullptr;
 }
 
+HeaderBarOptions galleryHeader(const std::string& siteKey, const std::string& name) {
+    HeaderBarOptions o;
+    o.kind = HeaderBarOptions::Kind::Coloured;
+    const sw::Color* colour = galeria().kolor(siteKey);
+    o.colour = colour ? *colour : sw::Color{0, 0, 0, 1};
+    o.name = name;
+    if (const SiteRecord* site = findSite(siteKey)) o.titled(site->titleKey);
+    return o;
+}
+
 const Galeria& galeria() {
     static const Galeria catalogue;
     return catalogue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/header_bar.hpp"
 #include "platform/types.hpp"
 
 namespace stenwald {
@@ -22,6 +23,11 @@ struct Galeria {
 
 // The catalogue of the current park.
 const Galeria& galeria();
+
+// The header of the gallery screens (the thumbnail grid and the photo viewer): a bar in the
+// site's gallery colour across the whole width, `wysNagl` high, with the back icon and the
+// site's title (a thin and a bold part, or one bold word).
+HeaderBarOptions galleryHeader(const std::string& siteKey, const std::string& name);
 
 // The thumbnail of a photo path: ".jpg" replaced by "_g.jpg" ("galeria/c51.jpg" gives
 // "galeria/c51_g.jpg"); a path without ".jpg" is returned unchanged.

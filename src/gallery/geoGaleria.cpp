@@ -1,7 +1,6 @@
 #include "gallery/geoGaleria.hpp"
 
 #include "gallery/galeria.hpp"
-#include "gallery/gallery_header.hpp"
 #include "kit/nav.hpp"
 
 namespace stenwald {
@@ -23,7 +22,7 @@ private:
 
     std::string key_;
     const std::vector<std::string>* photos_ = nullptr;
-    GalleryHeader header_;
+    HeaderBar header_;
     sw::ScrollViewPtr grid_;
     std::vector<sw::RectanglePtr> frames_;  // one per photo, in list order: they take the taps
 };
@@ -37,7 +36,7 @@ bool GeoGaleria::readKey(const Params& params) {
 
 void GeoGaleria::create(Group& view, const Params& params) {
     if (!readKey(params)) return;
-    header_.create(view, key_, "galeria");
+    header_.create(view, galleryHeader(key_, "galeria"));
 }
 
 void GeoGaleria::willShow(Group& view, const Params& params) {

@@ -1,7 +1,6 @@
 #include "gallery/geoGaleriaObrazek.hpp"
 
 #include "gallery/galeria.hpp"
-#include "gallery/gallery_header.hpp"
 #include "gallery/slideView.hpp"
 #include "kit/nav.hpp"
 
@@ -26,7 +25,7 @@ private:
     std::string key_;
     const std::vector<std::string>* photos_ = nullptr;
     int number_ = 1;  // the photo to open at
-    GalleryHeader header_;
+    HeaderBar header_;
     std::shared_ptr<SlideView> strip_;
 };
 
@@ -40,7 +39,7 @@ bool GeoGaleriaObrazek::readKey(const Params& params) {
 void GeoGaleriaObrazek::create(Group& view, const Params& params) {
     number_ = nav::read(params, nav::ktoryObrazek).value_or(1);
     if (!readKey(params)) return;
-    header_.create(view, key_, "obrazek");
+    header_.create(view, galleryHeader(key_, "obrazek"));
 }
 
 void GeoGaleriaObrazek::willShow(Group& view, const Params& params) {
@@ -55,9 +54,7 @@ void GeoGaleriaObrazek::wczytajObrazek(Group& view) {
     const double h = header_.height();
     strip_ = SlideView::create(view, *photos_, nullptr, h, 0, key_, number_, h);
     // The header stays in front of the strip.
-    for (sw::DisplayObject* part : std::initializer_list<sw::DisplayObject*>{
-             header_.bar.get(), header_.back.get(), header_.title.get(), header_.title2.get()})
-        if (part) part->toFront();
+    header_.toFront();
 }
 
 void GeoGaleriaObrazek::shown(Group& view, const Params& params) {

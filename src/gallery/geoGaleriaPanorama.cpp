@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/app_screen.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
 
@@ -44,7 +44,7 @@ private:
     std::optional<std::string> root_, sceneName_, picture_;
     std::optional<int> nr_;
     std::vector<sw::DisplayObjectPtr> tiles_;  // tile k at k - 1: a picture, or a stand-in band
-    sw::ImagePtr back_;
+    HeaderBar bar_;  // the back icon alone
     std::vector<Touch> touches_;             // active touches in the order they began
     std::vector<double> offsetX_, offsetY_;  // finger to tile centre, by tile
     std::vector<double> span_;               // the room each tile takes: its width at scale s
@@ -89,7 +89,7 @@ void GeoGaleriaPanorama::create(Group& view, const Params& params) {
     }
     offsetX_.assign(kTiles, 0);
     offsetY_.assign(kTiles, 0);
-    back_ = picture(view, globals.wstecz, "panorama.back");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::None, .name = "panorama"});
 }
 
 void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
@@ -112,8 +112,8 @@ void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
     for (int k = 2; k <= kTiles; ++k) beside(k - 1, k, +1);
     current_ = 1;
     velocity_ = 0;
-    back_->toFront();
-    obiektDoEkranu(back_.get(), "LG");
+    bar_.toFront();
+    bar_.layout();
     touches_.clear();
 }
 
@@ -188,8 +188,7 @@ void GeoGaleriaPanorama::tick() {
 
 void GeoGaleriaPanorama::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(back_, [this] { goBack(); });
-    onBackKey([this] { goBack(); });
+    bar_.onBack(*this, [this] { goBack(); });
     for (int k = 1; k <= kTiles; ++k)
         onTouch(tiles_[k - 1], [this, k](const sw::TouchEvent& e) { return onTile(k, e); });
     momentum_ = sw::platform().loop->addTimer(

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gallery/galeria.hpp"
-#include "kit/app_screen.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
 
@@ -50,7 +50,8 @@ private:
     std::optional<std::string> root_, sceneName_;
     std::string path_;
     sw::ContainerPtr area_;
-    sw::ImagePtr image_, zoomIn_, zoomOut_, back_;
+    HeaderBar bar_;  // the back icon alone
+    sw::ImagePtr image_, zoomIn_, zoomOut_;
     double sMin_ = 1;
     std::vector<Touch> touches_;  // active touches in the order they began
     std::optional<double> lastDistance_;
@@ -70,13 +71,12 @@ void GeoObrazek::readParams(const Params& params) {
 }
 
 void GeoObrazek::create(Group& view, const Params& params) {
-    (void)view;
     sw::platform().stage->setMultiTouch(true);
     readParams(params);
     image_ = parkedImage(path_, "picture.image");
     zoomOut_ = parkedImage(globals.lupkaMinus, "picture.zoomOut");
     zoomIn_ = parkedImage(globals.lupkaPlus, "picture.zoomIn");
-    back_ = parkedImage(globals.wstecz, "picture.back");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::None, .name = "picture"});
 }
 
 void GeoObrazek::willShow(Group& view, const Params& params) {
@@ -96,9 +96,9 @@ void GeoObrazek::layout(Group& view) {
     sw::platform().stage->setBackground(*area_->background);
     view.insert(area_);
     // The picture behind the icons.
-    for (const auto& o : {image_, zoomIn_, zoomOut_, back_}) area_->insert(o);
+    for (const auto& o : {image_, zoomIn_, zoomOut_, bar_.back}) area_->insert(o);
 
-    obiektDoEkranu(back_.get(), "LG");
+    bar_.layout();
     if (image_->isLoaded()) {
         sMin_ = std::min(W / image_->width(), H / image_->height());
         setScale(sMin_);
@@ -224,8 +224,7 @@ void GeoObrazek::tick() {
 
 void GeoObrazek::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(back_, [this] { goBack(); });
-    onBackKey([this] { goBack(); });
+    bar_.onBack(*this, [this] { goBack(); });
     onTouch(image_, [this](const sw::TouchEvent& e) { return onPicture(e); });
     // The icons take their own touches, so a touch on an icon never drags the picture behind.
     onTouch(zoomIn_, [this](const sw::TouchEvent& e) {

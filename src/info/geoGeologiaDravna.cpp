@@ -3,7 +3,6 @@
 #include "frame/content_json.hpp"
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
-#include "kit/fit.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
@@ -35,17 +34,14 @@ void GeoGeologiaDravna::create(Group& view, const Params& params) {
     adres_ = firstElementText(file, "adres");
     info::makeHeader(
         bar_, view, "geologia",
-        {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
+        {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true,
+         .room = 0.85});
 }
 
 void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     (void)params;
     const double W = contentW(), H = contentH();
     sw::platform().stage->setBackground(info::sectionColour());
-    if (bar_.title2)
-        squeezeTogether({bar_.title.get(), bar_.title2.get()}, 0.85 * W);
-    else
-        squeezeTogether({bar_.title.get()}, 0.85 * W);
     bar_.layout();
     const double headerH = heightScale(bar_.bar.get());
 

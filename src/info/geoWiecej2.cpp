@@ -1,7 +1,6 @@
 #include "info/geoWiecej2.hpp"
 
 #include "frame/translations.hpp"
-#include "kit/fit.hpp"
 #include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
@@ -39,16 +38,8 @@ void GeoWiecej2::create(Group& view, const Params& params) {
     const SiteRecord* site = readRoot(params);
     if (!site) return;
     sw::platform().stage->setBackground(site->bgrdColor);
-    auto [t1, t2] = trPair(site->titleKey);
-    HeaderBarOptions o;
-    o.picture = globals.nagUniwersal;
-    o.name = "wiecej";
-    o.title = t1;
-    // The centre's title has a thin and a bold part; a reserve's is its name alone, bold.
-    if (!t2.empty()) o.title2 = t2;
-    o.titleStyle = t2.empty() ? "fsBold" : "fsThin";
-    o.titleFactor = 0.35;
-    bar_.create(view, o);
+    HeaderBarOptions o{.picture = globals.nagUniwersal, .name = "wiecej", .titleRoom = 0.85};
+    bar_.create(view, o.titled(site->titleKey));
 
     gallery_ = picture(view, globals.cenGaleria, "wiecej.galeria");
     auto [g1, g2] = trPair("galeriaFoto");
@@ -62,10 +53,6 @@ void GeoWiecej2::willShow(Group& view, const Params& params) {
     if (!site || !bar_.bar) return;
     const double W = contentW(), H = contentH();
     sw::platform().stage->setBackground(site->bgrdColor);
-    if (bar_.title2)
-        squeezeTogether({bar_.title.get(), bar_.title2.get()}, 0.85 * W);
-    else
-        squeezeTogether({bar_.title.get()}, 0.85 * W);
     bar_.layout();
     const double headerH = heightScale(bar_.bar.get());
 

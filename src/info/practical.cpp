@@ -21,6 +21,7 @@ void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const Titl
     o.title2Style = swap ? title.firstStyle : title.secondStyle;
     o.titleFactor = title.factor;
     o.titleOfLaidOutHeight = title.ofLaidOutHeight;
+    o.titleRoom = title.room;
     bar.create(view, o);
 }
 

@@ -27,6 +27,7 @@ struct TitleOptions {
     bool boldFirstInEnglish = false;
     double factor = 0.4;
     bool ofLaidOutHeight = false;
+    double room = 0;  // HeaderBarOptions::titleRoom
 };
 void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleOptions& title);
 

@@ -5,8 +5,10 @@
 
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
 #include "reservations/reservation.hpp"
 #include "site/facebook_checkin.hpp"
 
@@ -15,15 +17,6 @@ namespace stenwald {
 namespace {
 
 using sw::ImagePtr;
-
-struct Label {
-    TextPtr first, second;
-};
-
-Label label(Group& view, const std::string& key, double size, const std::string& name) {
-    auto [a, b] = trPair(key);
-    return {text(view, a, size, "fsThin", name + ".1", true), text(view, b, size, "fsBold", name + ".2", true)};
-}
 
 // A white text in the regular face, anchored on its top-left corner; wraps at width when
 // width is above 0.
@@ -49,20 +42,20 @@ private:
     void layout(Group& view);
     // Lays the hours texts out from the box's top; returns where they end, with a margin.
     double layoutHours(Group& view, double width, double boxTop, bool landscape);
-    void placeTitle();
-    static void placeLabel(const ImagePtr& tile, const Label& label, double below);
     static void goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
 
-    ImagePtr header_, banner_, rezerwuj_, galeria_, zwiedzaj_, fb_;
+    HeaderBar bar_;
+    ImagePtr banner_, rezerwuj_, galeria_, zwiedzaj_, fb_;
     sw::RectanglePtr hoursBox_;
     TextPtr hours_[3], info_;
-    Label title_, lRezerwuj_, lGaleria_, lZwiedzaj_, lFb_;
+    TwoPartText title_, lRezerwuj_, lGaleria_, lZwiedzaj_, lFb_;
 };
 
 void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
     (void)params;
     const SiteRecord& site = bookedSite();
-    header_ = picture(view, globals.geoNag, "rez.header");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNag, .name = "rez",
+                       .withBackIcon = false});
     banner_ = picture(view, site.baner, "rez.banner");
     hoursBox_ = sw::Rectangle::create(-999, -999, 1, 1);
     hoursBox_->fill = globals.kolorCentrum;
@@ -73,12 +66,12 @@ void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
     zwiedzaj_ = picture(view, site.zwiedzaj, "rez.tile.zwiedzaj");
     fb_ = picture(view, site.zameldujFB, "rez.tile.fb");
 
-    const double s = 0.4 * header_->height();
-    title_ = label(view, site.titleKey, s, "rez.title");
-    lRezerwuj_ = label(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
-    lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
-    lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
-    lFb_ = label(view, "zameldujFB", 0.85 * s, "rez.label.fb");
+    const double s = 0.4 * bar_.bar->height();
+    title_ = TwoPartText::fromKey(view, site.titleKey, s, "rez.title");
+    lRezerwuj_ = TwoPartText::fromKey(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
+    lGaleria_ = TwoPartText::fromKey(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
+    lZwiedzaj_ = TwoPartText::fromKey(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
+    lFb_ = TwoPartText::fromKey(view, "zameldujFB", 0.85 * s, "rez.label.fb");
 }
 
 void GeoCentrumRezerwacje::willShow(Group& view, const Params& params) {
@@ -91,13 +84,13 @@ void GeoCentrumRezerwacje::layout(Group& view) {
     const double W = stage.contentWidth(), H = stage.contentHeight();
     const bool landscape = ukladH();
     stage.setBackground(Color{0, 0, 0, 1});
-    for (auto* p : {header_.get(), banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
-        ustawSkaleEkranUklad(p);
+    bar_.layout();
+    const DisplayObject* header = bar_.bar.get();
+    for (auto* p : {banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()}) ustawSkaleEkranUklad(p);
 
     const double columnW = landscape ? W / 2 : W;
-    obiektDoEkranu(header_.get(), "LG");
-    ustawObiektObok(header_.get(), banner_.get(), "D");
-    const double boxTop = heightScale(header_.get()) + heightScale(banner_.get());
+    ustawObiektObok(header, banner_.get(), "D");
+    const double boxTop = heightScale(header) + heightScale(banner_.get());
     const double textsBottom = layoutHours(view, columnW, boxTop, landscape);
 
     // The screen does not scroll. When the box at its full height and the tiles below it (the
@@ -130,7 +123,7 @@ void GeoCentrumRezerwacje::layout(Group& view) {
         ustawObiektObok(rezerwuj_.get(), fb_.get(), "P");
         if (fb_->height() > 0) fb_->yScale = heightScale(rezerwuj_.get()) / fb_->height();
         const double above = heightScale(galeria_.get()) + heightScale(zwiedzaj_.get());
-        const double between = (fb_->y - heightScale(fb_.get()) / 2) - heightScale(header_.get());
+        const double between = (fb_->y - heightScale(fb_.get()) / 2) - heightScale(header);
         if (above > 0) {
             const double f = between / above;
             galeria_->yScale *= f;
@@ -139,11 +132,13 @@ void GeoCentrumRezerwacje::layout(Group& view) {
         ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
         ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
     }
-    placeTitle();
-    placeLabel(rezerwuj_, lRezerwuj_, 0);
-    placeLabel(galeria_, lGaleria_, 0.25);
-    placeLabel(zwiedzaj_, lZwiedzaj_, 0.25);
-    placeLabel(fb_, lFb_, 0);
+    // The title on the banner, squeezed to three quarters of it; the labels on their tiles.
+    title_.fit(0.75 * widthScale(banner_.get()));
+    title_.placeOn(*banner_, 0.03, 0);
+    lRezerwuj_.placeOn(*rezerwuj_, 0.05, 0);
+    lGaleria_.placeOn(*galeria_, 0.05, 0.25);
+    lZwiedzaj_.placeOn(*zwiedzaj_, 0.05, 0.25);
+    lFb_.placeOn(*fb_, 0.05, 0);
 }
 
 double GeoCentrumRezerwacje::layoutHours(Group& view, double width, double boxTop, bool landscape) {
@@ -171,24 +166,9 @@ double GeoCentrumRezerwacje::layoutHours(Group& view, double width, double boxTo
     return info_->y + heightScale(info_.get()) + padding;
 }
 
-void GeoCentrumRezerwacje::placeTitle() {
-    const double B = widthScale(banner_.get());
-    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
-    title_.first->x = banner_->x - B / 2 + 0.03 * B;
-    title_.first->y = banner_->y;
-    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
-}
-
-void GeoCentrumRezerwacje::placeLabel(const ImagePtr& tile, const Label& label, double below) {
-    const double w = widthScale(tile.get());
-    label.first->x = tile->x - w / 2 + 0.05 * w;
-    label.first->y = tile->y + below * heightScale(tile.get());
-    ustawObiektObok2(label.first.get(), label.second.get(), "P");
-}
-
 void GeoCentrumRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(header_, [] { goMenu(); });
+    bar_.onBack(*this, [] { goMenu(); });
     onTap(rezerwuj_,
           [] { sw::platform().screens->gotoScreen(nav::geoCentrumWyslijRezerwacje, efekt2Options()); });
     // The gallery returns to the booked site's home screen by itself (nazwaGal is the site key).
@@ -196,7 +176,6 @@ void GeoCentrumRezerwacje::shown(Group& view, const Params& params) {
     onTap(galeria_, [key] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key))); });
     onTap(zwiedzaj_, [key] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(key))); });
     onTap(fb_, [] { zameldujNaFacebooku(); });
-    onBackKey([] { goMenu(); });
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "frame/translations.hpp"
-#include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
 #include "reservations/reservation.hpp"
 
 namespace stenwald {
@@ -23,15 +24,6 @@ constexpr double kDayWidth = 60, kMonthWidth = 150, kYearWidth = 90;
 constexpr double kPickerRow = 56;
 constexpr int kPickerRows = 5;
 constexpr double kPickerFont = 30;
-
-struct Label {
-    TextPtr first, second;
-};
-
-Label label(Group& view, const std::string& key, double size, const std::string& name) {
-    auto [a, b] = trPair(key);
-    return {text(view, a, size, "fsThin", name + ".1", true), text(view, b, size, "fsBold", name + ".2", true)};
-}
 
 // The refusal of a day that the picked month does not have.
 std::string nonexistentDayMessage() {
@@ -67,8 +59,9 @@ private:
         sw::platform().screens->gotoScreen(nav::geoCentrumRezerwacje, efekt2Options());
     }
 
-    ImagePtr header_, banner_, send_;
-    Label title_, sendTitle_;
+    HeaderBar bar_;
+    ImagePtr banner_, send_;
+    TwoPartText title_, sendTitle_;
     sw::RectanglePtr panel_, layer_;
     sw::PickerWheelPtr picker_;
     Field fields_[3] = {
@@ -82,10 +75,11 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     (void)params;
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    header_ = picture(view, globals.geoNagCzarny, "wyslij.header");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNagCzarny, .name = "wyslij",
+                       .withBackIcon = false});
     banner_ = picture(view, bookedSite().baner, "wyslij.banner");
-    const double s = 0.4 * header_->height();
-    title_ = label(view, "zarezerwujTermin", s, "wyslij.title");
+    const double s = 0.4 * bar_.bar->height();
+    title_ = TwoPartText::fromKey(view, "zarezerwujTermin", s, "wyslij.title");
 
     panel_ = sw::Rectangle::create(-999, -999, 1, 1);
     panel_->fill = globals.kolorCentrum;
@@ -106,7 +100,7 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     }
 
     send_ = picture(view, globals.nagUniwersal, "wyslij.send");
-    sendTitle_ = label(view, "wyslijRezerwacje", s, "wyslij.sendTitle");
+    sendTitle_ = TwoPartText::fromKey(view, "wyslijRezerwacje", s, "wyslij.sendTitle");
 
     layer_ = sw::Rectangle::create(0, 0, 1, 1);
     layer_->alpha = 0.01;
@@ -125,25 +119,19 @@ void GeoCentrumWyslijRezerwacje::layout(Group& view) {
     const bool landscape = ukladH();
     stage.setBackground(globals.kolorCentrum);
 
-    ustawSkaleEkranUklad(header_.get());
-    obiektDoEkranu(header_.get(), "LG");
+    bar_.layout();
     ustawSkaleEkranUklad(banner_.get());
-    ustawObiektObok(header_.get(), banner_.get(), "D");
+    ustawObiektObok(bar_.bar.get(), banner_.get(), "D");
     banner_->x = landscape ? W / 4 : W / 2;
-
-    const double B = widthScale(banner_.get());
-    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
-    title_.first->x = banner_->x - B / 2 + 0.03 * B;
-    title_.first->y = banner_->y;
-    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
+    // The title on the banner, squeezed to three quarters of it.
+    title_.fit(0.75 * widthScale(banner_.get()));
+    title_.placeOn(*banner_, 0.03, 0);
 
     dodajKontrolkeDaty(view);
 
     ustawSkaleEkranUklad(send_.get());
     obiektDoEkranu(send_.get(), "PD");
-    sendTitle_.first->x = send_->x - widthScale(send_.get()) / 2 + 0.2 * widthScale(send_.get());
-    sendTitle_.first->y = send_->y;
-    ustawObiektObok2(sendTitle_.first.get(), sendTitle_.second.get(), "P");
+    sendTitle_.placeOn(*send_, 0.2, 0);
 
     if (landscape) {
         panel_->setSize(W / 2, H - heightScale(send_.get()));
@@ -220,14 +208,13 @@ void GeoCentrumWyslijRezerwacje::layoutFields() {
 
 void GeoCentrumWyslijRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(header_, [] { goBack(); });
+    bar_.onBack(*this, [] { goBack(); });
     onTap(send_, [this] { send(); });
     // A tap anywhere drops the keyboard and goes on to what lies under the layer.
     keepUntilHidden(layer_->addTapListener([](const sw::TapEvent&) {
         if (auto* inputs = sw::platform().textInputs) inputs->clearFocus();
         return false;
     }));
-    onBackKey([] { goBack(); });
 }
 
 void GeoCentrumWyslijRezerwacje::send() {

@@ -10,6 +10,7 @@
 
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
@@ -128,7 +129,8 @@ private:
     TourPoints points_;
 
     sw::GroupPtr container_;
-    ImagePtr map_, back_, visitor_, zoomIn_, zoomOut_, band_;
+    HeaderBar bar_;  // the back icon alone
+    ImagePtr map_, visitor_, zoomIn_, zoomOut_, band_;
     TextPtr name_, noPosition_;
     std::vector<ImagePtr> greys_, reds_;
 
@@ -190,7 +192,7 @@ void GeoMap::create(Group& view, const Params& params) {
     view.insert(container_);
     Group& c = *container_;
     map_ = picture(c, site.geoZwiedzMapa, "map.picture");
-    back_ = picture(c, globals.wstecz, "map.back");
+    bar_.create(c, {.kind = HeaderBarOptions::Kind::None, .name = "map"});
     visitor_ = picture(c, globals.pin, "map.visitor");
     zoomIn_ = picture(c, globals.lupkaPlus, "map.zoomIn");
     zoomOut_ = picture(c, globals.lupkaMinus, "map.zoomOut");
@@ -249,8 +251,7 @@ void GeoMap::layout() {
     stage.setBackground(Color{0, 0, 0, 1});
     container_->x = container_->y = 0;
 
-    ustawSkale(back_.get(), 1);
-    obiektDoEkranu(back_.get(), "LG");
+    bar_.layout();
 
     band_->xScale = scaleTo(W, band_->width());
     band_->yScale = scaleTo(ukladH() ? H : W, band_->width());
@@ -383,7 +384,7 @@ void GeoMap::restoreOrder() {
     // The back icon stands on the band (under it, the dark band would all but hide it); the
     // band leaves touches over the icon to it either way.
     for (DisplayObject* o : std::initializer_list<DisplayObject*>{
-             zoomIn_.get(), zoomOut_.get(), band_.get(), name_.get(), noPosition_.get(), back_.get()})
+             zoomIn_.get(), zoomOut_.get(), band_.get(), name_.get(), noPosition_.get(), bar_.back.get()})
         o->toFront();
     for (std::size_t i = 0; i < greys_.size(); ++i) {
         greys_[i]->toFront();
@@ -514,7 +515,7 @@ bool GeoMap::pinTouch(const TouchEvent& e, int n) {
 bool GeoMap::bandTouch(const TouchEvent& e) {
     if (panelVisible()) return false;
     // Touches over the back icon stay with the back icon behind the band.
-    if (e.x < widthScale(back_.get())) return false;
+    if (e.x < widthScale(bar_.back.get())) return false;
     auto& stage = *sw::platform().stage;
     switch (e.phase) {
         case TouchPhase::Began:
@@ -609,7 +610,7 @@ void GeoMap::shown(Group& view, const Params& params) {
         onBackKey([this] { goBack(); });
         return;
     }
-    onTap(back_, [this] { goBack(); });
+    bar_.onBack(*this, [this] { goBack(); });
     onTouch(map_, [this](const TouchEvent& e) { return mapTouch(e); });
     onTouch(zoomIn_, [this](const TouchEvent& e) { return zoomTouch(e, true); });
     onTouch(zoomOut_, [this](const TouchEvent& e) { return zoomTouch(e, false); });
@@ -626,7 +627,6 @@ void GeoMap::shown(Group& view, const Params& params) {
     flingTimer_ = loop.addTimer(
         kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
     flingTimer_->pause();
-    onBackKey([this] { goBack(); });
     if (!centre_) gps().activate();
 }
 

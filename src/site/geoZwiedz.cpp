@@ -110,7 +110,8 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     const SiteRecord& s = site();
     auto [t1, t2] = trPair(s.titleKey);
     // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    bar_.create(view, {.picture = s.geoZwiedzPusty,
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = s.geoZwiedzPusty,
                        .name = "zwiedz",
                        .title = t1,
                        .title2 = t2,
@@ -168,10 +169,10 @@ void GeoZwiedz::layout() {
     auto& stage = *sw::platform().stage;
     const double W = stage.contentWidth(), H = stage.contentHeight();
     stage.setBackground(colour_);
-    for (auto* p : {bar_.bar.get(), nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
-        ustawSkaleEkranUklad(p);
+    // The header band at the top left, its back icon and title on it.
+    bar_.layout();
+    for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()}) ustawSkaleEkranUklad(p);
     for (auto& p : pictures_) ustawSkaleEkranUklad(p.get());
-    ustawSkaleZObiektu(bar_.bar.get(), bar_.back.get());
     // The arrows are drawn at the scale of the bands they sit on.
     ustawSkaleZObiektu(chooseBand_.get(), left_.get());
     ustawSkaleZObiektu(chooseBand_.get(), right_.get());
@@ -197,7 +198,6 @@ void GeoZwiedz::placePortrait(double W, double H) {
         for (auto& p : pictures_) p->yScale *= f;
         for (auto* p : {chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
     }
-    obiektDoEkranu(bar_.bar.get(), "LG");
     const double descriptionBottom = heightScale(bar_.bar.get()) + 0.35 * H;
     nameBand_->x = bar_.bar->x;
     nameBand_->y = descriptionBottom + heightScale(nameBand_.get()) / 2;
@@ -238,19 +238,11 @@ void GeoZwiedz::placeLandscape(double W, double H) {
     nameBand_->x = chooseBand_->x;
     nameBand_->y =
         chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
-    // Left column: the header band, the description under it.
-    obiektDoEkranu(bar_.bar.get(), "LG");
+    // Left column: the header band (laid out first), the description under it.
 }
 
 void GeoZwiedz::placeOnBands() {
     auto leftEdge = [](const DisplayObject* o) { return o->x - widthScale(o) / 2; };
-    const double hw = widthScale(bar_.bar.get());
-    bar_.back->x = leftEdge(bar_.bar.get()) + 0.05 * hw;
-    bar_.back->y = bar_.bar->y;
-    bar_.title->x = leftEdge(bar_.bar.get()) + 0.10 * hw;
-    bar_.title->y = bar_.bar->y;
-    ustawObiektObok2(bar_.title.get(), bar_.title2.get(), "P");
-
     name_->x = nameBand_->x;
     name_->y = nameBand_->y;
     choose_->x = chooseBand_->x;
