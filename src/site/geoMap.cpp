@@ -13,6 +13,7 @@
 #include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
+#include "kit/pan_zoom.hpp"
 #include "kit/picture.hpp"
 #include "site/bluetooth.hpp"
 #include "site/explore_state.hpp"
@@ -20,47 +21,6 @@
 #include "site/tour_points.hpp"
 
 namespace stenwald {
-
-// ---------------------------------------------------------------------------- the frame
-
-double MapFrame::sMin() const { return std::max(W / w, H / h); }
-
-void MapFrame::clamp() {
-    if (s < sMin()) s = sMin();
-    mx = std::max(std::min(mx, w * s / 2), W - w * s / 2);
-    my = std::max(std::min(my, h * s / 2), H - h * s / 2);
-}
-
-void MapFrame::zoomIn(double f) {
-    if (s == sMax) return;
-    s = std::min(s * f, sMax);
-    mx -= (W / 2 - mx) * (f - 1);
-    my -= (H / 2 - my) * (f - 1);
-    clamp();
-}
-
-void MapFrame::zoomOut(double f) {
-    if (s == sMin()) return;
-    s = std::max(s / f, sMin());
-    mx += (W / 2 - mx) * (f - 1);
-    my += (H / 2 - my) * (f - 1);
-    clamp();
-}
-
-void MapFrame::reset() {
-    s = sMin();
-    mx = W / 2;
-    my = H / 2;
-}
-
-bool Fling::step(MapFrame& frame) {
-    frame.mx += vx;
-    frame.my += vy;
-    frame.clamp();
-    vx *= 0.9;
-    vy *= 0.9;
-    return !(std::abs(vx) < 0.1 && std::abs(vy) < 0.1);
-}
 
 void ustawPinGPS(const sw::DisplayObject& map, const GeoBounds& b, sw::DisplayObject& pin,
                  const Place& position) {
@@ -141,7 +101,7 @@ private:
     LongTextPanel description_{*this};
     double barBase_ = 0;
 
-    MapFrame frame_;
+    ZoomFrame frame_;  // covers the screen
     Fling fling_;
     std::optional<int> selected_;
     bool recentreArmed_ = false;
@@ -149,9 +109,8 @@ private:
     // Touches: the active ones in the order they began, the pinch flag, the distance of the
     // last pinch move (0 after the build, absent after a release), the offset of a one-finger
     // drag, and where and when the last touch on the map began.
-    std::vector<std::pair<int, sw::Point>> touches_;
-    bool pinch_ = false;
-    std::optional<double> remembered_ = 0.0;
+    TouchTable touches_;
+    Pinch pinch_{.last = 0.0};
     double offsetX_ = 0, offsetY_ = 0;
     double startX_ = 0, startY_ = 0;
     sw::Millis startTime_ = 0;
@@ -241,8 +200,8 @@ void GeoMap::willShow(Group& view, const Params& params) {
 
 void GeoMap::applyFrame() {
     map_->xScale = map_->yScale = frame_.s;
-    map_->x = frame_.mx;
-    map_->y = frame_.my;
+    map_->x = frame_.x;
+    map_->y = frame_.y;
 }
 
 void GeoMap::layout() {
@@ -263,7 +222,7 @@ void GeoMap::layout() {
     frame_.W = W;
     frame_.H = H;
     frame_.reset();
-    fling_ = {};
+    fling_.stop();
     applyFrame();
 
     ustawSkale(visitor_.get(), scaleTo(0.15 * std::min(W, H), visitor_->width()));
@@ -346,8 +305,8 @@ void GeoMap::recentre() {
     const double hx = (px < 0.1 * W || px > 0.9 * W) ? px - W / 5 : 0;
     const double hy = (py < 0.1 * H || py > 0.9 * H) ? py - H / 5 : 0;
     if (hx == 0 && hy == 0) return;
-    frame_.mx -= hx;
-    frame_.my -= hy;
+    frame_.x -= hx;
+    frame_.y -= hy;
     frame_.clamp();
     applyFrame();
     placePins();
@@ -415,17 +374,12 @@ void GeoMap::arrangeBandTexts() {
 
 bool GeoMap::mapTouch(const TouchEvent& e) {
     if (panelVisible()) return false;
-    auto entry =
-        std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == e.id; });
     switch (e.phase) {
         case TouchPhase::Began:
-            if (entry == touches_.end())
-                touches_.push_back({e.id, {e.x, e.y}});
-            else
-                entry->second = {e.x, e.y};
-            if (touches_.size() == 1 && !pinch_) {
-                offsetX_ = e.x - frame_.mx;
-                offsetY_ = e.y - frame_.my;
+            touches_.down(e.id, e.x, e.y, /*update=*/true);
+            if (touches_.size() == 1 && !pinch_.pinching) {
+                offsetX_ = e.x - frame_.x;
+                offsetY_ = e.y - frame_.y;
             }
             startX_ = e.x;
             startY_ = e.y;
@@ -436,32 +390,24 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
             sw::platform().stage->setFocus(map_, e.id);
             break;
         case TouchPhase::Moved:
-            if (entry != touches_.end()) entry->second = {e.x, e.y};
-            if (touches_.size() == 1 && !pinch_) {
+            touches_.move(e.id, e.x, e.y);
+            if (touches_.size() == 1 && !pinch_.pinching) {
                 // The finger in the table leads; a finger that is not in it (left over from a
                 // pinch) moves nothing.
-                frame_.mx = touches_[0].second.x - offsetX_;
-                frame_.my = touches_[0].second.y - offsetY_;
+                frame_.x = touches_[0].x - offsetX_;
+                frame_.y = touches_[0].y - offsetY_;
                 frame_.clamp();
             } else if (touches_.size() >= 2) {
-                pinch_ = true;
-                const double d = std::hypot(touches_[0].second.x - touches_[1].second.x,
-                                            touches_[0].second.y - touches_[1].second.y);
-                if (remembered_) {
-                    if (d < *remembered_)
-                        frame_.zoomOut(kPinchStep);
-                    else
-                        frame_.zoomIn(kPinchStep);
-                }
-                remembered_ = d;
+                const int zoom = pinch_.step(touches_.spread());
+                if (zoom < 0) frame_.zoomOut(kPinchStep);
+                if (zoom > 0) frame_.zoomIn(kPinchStep);
             }
             applyFrame();
             break;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
-            if (entry != touches_.end()) touches_.erase(entry);
-            remembered_.reset();
-            pinch_ = false;
+            touches_.up(e.id);
+            pinch_.release();
             // The fling takes the speed of the touch that ends, from where it began; a touch
             // that ends in the millisecond it began, a cancelled one and one whose start is
             // not the last one seen (a finger left over from a pinch) start none.
@@ -469,11 +415,10 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
             if (own) startLive_ = false;
             const sw::Millis dt = e.time - startTime_;
             if (e.phase == TouchPhase::Ended && own && dt > 0) {
-                fling_.vx = (e.x - startX_) / static_cast<double>(dt) * kFlingGain;
-                fling_.vy = (e.y - startY_) / static_cast<double>(dt) * kFlingGain;
+                fling_.start(e.x - startX_, e.y - startY_, dt, kFlingGain);
                 if (flingTimer_) flingTimer_->resume();
             } else {
-                fling_ = {};
+                fling_.stop();
             }
             touches_.clear();
             break;
@@ -485,7 +430,12 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
 }
 
 void GeoMap::flingStep(sw::Timer& timer) {
-    if (!fling_.step(frame_)) timer.pause();
+    const bool going = fling_.step([this](double vx, double vy) {
+        frame_.x += vx;
+        frame_.y += vy;
+        frame_.clamp();
+    });
+    if (!going) timer.pause();
     applyFrame();
     refresh();
 }
