@@ -83,7 +83,7 @@ private:
     void goBack();
 
     std::string key_;
-    bool known_ = false, centre_ = false;
+    bool known_ = false, indoor_ = false;
     Color colour_;
     std::optional<GeoBounds> bounds_;
     TourPoints points_;
@@ -131,7 +131,7 @@ bool GeoMap::readRoot(const Params& params) {
         consoleLine("geoMap: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->indoor;
+    indoor_ = record->indoor;
     colour_ = record->bgrdColor;
     bounds_ = record->graniceGPS;
     return true;
@@ -248,7 +248,7 @@ void GeoMap::layout() {
 
 void GeoMap::refresh() {
     const bool noPositionWas = noPosition_->isVisible;
-    if (centre_) {
+    if (indoor_) {
         const BluetoothReading reading = odczytUrzadzen();
         if (!reading.isDeviceList()) {
             showNoPosition(reading.message);
@@ -327,7 +327,7 @@ void GeoMap::placePins() {
         ustawSkale(&grey, scaleTo(0.08 * side, grey.width()));
         ustawSkale(&red, scaleTo(0.088 * side, red.width()));
         const TourPoint& p = points_[i];
-        if (centre_) {
+        if (indoor_) {
             if (p.x && p.y) ustawPinBluetooth1(*map_, grey, *p.x, *p.y);
         } else if (bounds_) {
             ustawPinGPS(*map_, *bounds_, grey, Place("", p.pozSzerokosc, p.pozDlugosc));
@@ -577,7 +577,7 @@ void GeoMap::shown(Group& view, const Params& params) {
     flingTimer_ = loop.addTimer(
         kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
     flingTimer_->pause();
-    if (!centre_) gps().activate();
+    if (!indoor_) gps().activate();
 }
 
 void GeoMap::willHide(Group& view) {
@@ -589,7 +589,7 @@ void GeoMap::willHide(Group& view) {
     touches_.clear();
     bandGivenUp_.clear();
     startLive_ = false;
-    if (known_ && !centre_ && container_) gps().deactivate();
+    if (known_ && !indoor_ && container_) gps().deactivate();
 }
 
 }  // namespace

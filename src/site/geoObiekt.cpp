@@ -62,7 +62,7 @@ void GeoObiekt::create(Group& view, const Params& params) {
 
     ustawSkaleEkranUklad(banner_.get());
     const double s = 0.3 * heightScale(banner_.get());
-    // The centre's title has a thin and a bold part; a reserve's is one bold word.
+    // A title of two parts is a thin and a bold text; a title of one part is one bold word.
     const bool twoParts = !trPair(site.titleKey).second.empty();
     title_ = TwoPartText::fromKey(view, site.titleKey, s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
     lWiecej_ = TwoPartText::fromKey(view, "dowiedzSie", 0.85 * s, "obiekt.label.wiecej");

@@ -53,7 +53,7 @@ private:
 
     std::string key_;
     bool known_ = false;  // the site key names a site record
-    bool centre_ = false;
+    bool indoor_ = false;
     bool firstShow_ = true;  // no showing since the view was built
     Color colour_;
     TourPoints points_;
@@ -77,7 +77,7 @@ bool GeoZwiedz::readRoot(const Params& params) {
         consoleLine("geoZwiedz: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->indoor;
+    indoor_ = record->indoor;
     colour_ = record->bgrdColor;
     return true;
 }
@@ -109,7 +109,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
 
     const SiteRecord& s = site();
     auto [t1, t2] = trPair(s.titleKey);
-    // The centre's title has a thin and a bold part; a reserve's is one bold word.
+    // A title of two parts is a thin and a bold text; a title of one part is one bold word.
     bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
                        .picture = s.geoZwiedzPusty,
                        .name = "zwiedz",
@@ -136,7 +136,7 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     mapTile_ = picture(view, globals.cenZwiedzMapka3, "zwiedz.mapTile");
     modeRow_ = picture(view, s.geoZwiedzPusty, "zwiedz.mode");
     modeLabel_ =
-        text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
+        text(view, tr(indoor_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
     modeLabel_->anchorX = 0;
 
     if (!exploreState().czyZwiedzajZGPS) exploreState().czyZwiedzajZGPS = false;
@@ -322,7 +322,7 @@ void GeoZwiedz::tapPicture() {
 void GeoZwiedz::toggleMode() {
     checkbox_->setState(!mode());
     exploreState().czyZwiedzajZGPS = checkbox_->isOn();
-    if (centre_) {
+    if (indoor_) {
         auto reading = odczytUrzadzen();
         if (reading.message && mode()) refuseMode(*reading.message);
     } else if (mode() && !gps().positionKnown()) {
@@ -341,7 +341,7 @@ void GeoZwiedz::refuseMode(const std::string& message) {
 void GeoZwiedz::pickNearest() {
     if (points_.empty()) return;
     auto n = current();
-    if (centre_) {
+    if (indoor_) {
         auto reading = odczytUrzadzen();
         if (!reading.isDeviceList()) return;
         auto found = znajdzNajblizszyPunktBluetooth(points_, *reading.result);
@@ -386,14 +386,14 @@ void GeoZwiedz::shown(Group& view, const Params& params) {
             if (mode()) pickNearest();
         },
         alive_);
-    if (!centre_) gps().activate();
+    if (!indoor_) gps().activate();
 }
 
 void GeoZwiedz::willHide(Group& view) {
     AppScreen::willHide(view);
     if (timer_) timer_->cancel();
     timer_.reset();
-    if (known_ && !centre_ && bar_.bar) gps().deactivate();
+    if (known_ && !indoor_ && bar_.bar) gps().deactivate();
 }
 
 }  // namespace
