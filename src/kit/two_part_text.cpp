@@ -27,6 +27,11 @@ void TwoPartText::placeOn(const DisplayObject& object, double fx, double fy) {
     ustawObiektObok2(first.get(), second.get(), "P");
 }
 
+void TwoPartText::onBanner(const DisplayObject& banner) {
+    fit(0.75 * widthScale(&banner));
+    placeOn(banner, 0.03, 0);
+}
+
 void TwoPartText::placeAt(double x, double y) {
     first->x = x;
     first->y = y;

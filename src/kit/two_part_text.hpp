@@ -27,6 +27,9 @@ struct TwoPartText {
     void placeOn(const DisplayObject& object, double fx, double fy);
     // The first part at (x, y), the second right after it.
     void placeAt(double x, double y);
+    // A title on a banner: squeezed into three quarters of the banner's width, from 3% of it,
+    // on its middle.
+    void onBanner(const DisplayObject& banner);
 };
 
 }  // namespace stenwald

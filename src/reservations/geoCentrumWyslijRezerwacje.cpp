@@ -123,9 +123,7 @@ void GeoCentrumWyslijRezerwacje::layout(Group& view) {
     ustawSkaleEkranUklad(banner_.get());
     ustawObiektObok(bar_.bar.get(), banner_.get(), "D");
     banner_->x = landscape ? W / 4 : W / 2;
-    // The title on the banner, squeezed to three quarters of it.
-    title_.fit(0.75 * widthScale(banner_.get()));
-    title_.placeOn(*banner_, 0.03, 0);
+    title_.onBanner(*banner_);
 
     dodajKontrolkeDaty(view);
 

@@ -119,9 +119,8 @@ void GeoObiekt::layout(Group& view) {
         ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
         ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
     }
-    // The title on the banner, squeezed to three quarters of it; the labels on their tiles.
-    title_.fit(0.75 * widthScale(banner_.get()));
-    title_.placeOn(*banner_, 0.03, 0);
+    // The title on the banner, the labels on their tiles.
+    title_.onBanner(*banner_);
     lWiecej_.placeOn(*wiecej_, 0.05, 0);
     lGaleria_.placeOn(*galeria_, 0.05, 0.25);
     lZwiedzaj_.placeOn(*zwiedzaj_, 0.05, 0.25);
