@@ -20,10 +20,10 @@ const std::vector<Option>& options() {
         {"--script", "FILE", Kind::TextFile, "mode", "run a script of the script driver on the headless backend"},
         {"--tour", "DIR", Kind::NewFolder, "mode", "render every screen into DIR as PNG files and DIR/index.html"},
         {"--check-content", "[DIR]", Kind::Flag, "mode",
-         "check a content folder (default: the built assets) and list its findings",
+         "check a content folder (default: the built assets) and list what is wrong",
          {Kind::Folder}, 1},
         {"--walk-report", "SITE TRACK", Kind::Flag, "mode",
-         "replay a recorded walk through a site (a site key) and report what the explore screen showed",
+         "replay a recorded walk through a site and report what explore mode showed",
          {Kind::Text, Kind::TextFile}, 0},
         {"--monkey", "", Kind::Flag, "mode", "the seeded random driver: a restless visitor and a hostile world"},
         {"--soak", "", Kind::Flag, "mode", "open and leave every screen round after round and compare what is left"},
@@ -31,7 +31,7 @@ const std::vector<Option>& options() {
         {"--size", "WxH", Kind::Text, "window", "the window's size in pixels (default 450x800; wider than tall: landscape)"},
         {"--documents", "DIR", Kind::NewFolder, "window", "the documents folder (default: the platform's app-data folder)"},
         {"--resources", "DIR", Kind::Folder, "window --walk-report", "the content folder (default: the built assets)"},
-        {"--config", "KEY=VALUE", Kind::Text, "window --script", "a service setting over assets/config.json"},
+        {"--config", "KEY=VALUE", Kind::Setting, "window --script", "a service setting over assets/config.json"},
         {"--location", "LAT,LON", Kind::Text, "window", "a fixed position, one update a second"},
         {"--nmea", "FILE", Kind::TextFile, "window", "replay an NMEA log as the position, in real time"},
         {"--beacons", "FILE", Kind::TextFile, "window", "the Bluetooth bridge answers with the file's text (re-read when it changes)"},
@@ -136,6 +136,8 @@ std::string valueFault(Kind kind, const std::string& value) {
         case Kind::Text:
         case Kind::NewFolder:
             return value.empty() ? "is empty" : "";
+        case Kind::Setting:
+            return value.find('=') == std::string::npos || value[0] == '=' ? "\"" + value + "\" is not KEY=VALUE" : "";
         case Kind::Number: {
             double v = 0;
             const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -229,8 +231,7 @@ std::optional<Invocation> parse(const std::vector<std::string>& args, std::strin
                     "; stenwald --help lists the options";
             return std::nullopt;
         }
-        if (std::string(o->modes) == "mode") continue;
-        if (!belongs(*o, inv.mode)) {
+        if (std::string(o->modes) != "mode" && !belongs(*o, inv.mode)) {
             error = std::string(o->name) + " is not an option of " +
                     (inv.mode == "window" ? std::string("the window") : inv.mode) + " (see stenwald --help)";
             return std::nullopt;

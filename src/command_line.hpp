@@ -15,6 +15,7 @@ enum class Kind {
     Flag,      // no value
     Text,      // any text that does not start with "--"
     Number,    // a number (0 or more)
+    Setting,   // KEY=VALUE with a key
     File,      // an existing regular file that can be read
     TextFile,  // such a file holding text (no NUL byte, UTF-8)
     Folder,    // an existing folder

@@ -805,14 +805,17 @@ std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
             << fixed(at->first + d, 1) << " " << fixed(at->second, 1) << " L" << fixed(at->first, 1) << " "
             << fixed(at->second + d, 1) << " L" << fixed(at->first - d, 1) << " " << fixed(at->second, 1)
             << " Z\" fill=\"" << colour << "\" stroke=\"white\" stroke-width=\"" << fixed(2 * unit, 1) << "\"/>\n";
-        label(out, c, at->first, at->second + 1.6 * d, std::to_string(ch.point) + " at " + r.clock(ch.t), 15 * unit, colour);
+        // The first choice is at the start, which has a label of its own.
+        if (ch.t > 0)
+            label(out, c, at->first, at->second + 1.6 * d, std::to_string(ch.point) + " at " + r.clock(ch.t), 15 * unit,
+                  colour);
     }
     // The points.
     for (int n = 1; c.points && n <= static_cast<int>(c.points->size()); ++n) {
         auto p = c.pointPixel(n);
         if (!p) continue;
         const bool was = chosen.count(n) != 0;
-        out << "<circle cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
+        out << "<circle class=\"point\" cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
             << fixed(14 * unit, 1) << "\" fill=\"" << (was ? "#d32f2f" : "#9e9e9e") << "\" stroke=\"white\" stroke-width=\""
             << fixed(3 * unit, 1) << "\"/>\n";
         label(out, c, p->first, p->second, std::to_string(n) + " " + r.pointNames[n - 1], 22 * unit);
