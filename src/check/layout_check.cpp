@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/start.hpp"
 #include "kit/nav.hpp"
@@ -17,6 +18,7 @@
 #include "platform/stage.hpp"
 #include "site/tour_points.hpp"
 #include "frame/sites.hpp"
+#include "frame/translations.hpp"
 
 namespace sw::check {
 
@@ -65,23 +67,25 @@ std::size_t characters(const std::string& text) {
     return n;
 }
 
+// A text of the app's translation table, in any language.
+bool appText(const std::string& text) {
+    static const std::set<std::string> all = [] {
+        std::set<std::string> out;
+        for (const auto& key : stenwald::translations.keys()) {
+            const auto& entry = stenwald::translations[key];
+            for (const auto& [language, localised] : entry.byLanguage) out.insert(localised.parts.begin(), localised.parts.end());
+            for (const auto& row : entry.rows)
+                for (const auto& [language, value] : row) out.insert(value);
+        }
+        return out;
+    }();
+    return all.count(text) != 0;
+}
+
 bool shown(const DisplayObject& object) {
     for (const DisplayObject* o = &object; o; o = o->parent())
         if (!o->isVisible || o->alpha <= 0.05) return false;
     return true;
-}
-
-Bounds boundsOf(const DisplayObject& object, double w, double h) {
-    const Point corners[] = {object.localToContent({0, 0}), object.localToContent({w, 0}),
-                             object.localToContent({0, h}), object.localToContent({w, h})};
-    Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& p : corners) {
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.top = std::min(b.top, p.y);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
 }
 
 // What a text's place shows wrongly: the least share of its width it was squeezed to, and the
@@ -122,11 +126,12 @@ public:
                 cutShort = false;
                 break;
             }
-            // A text cut short by the screen: most of the start of a content text, not one of
-            // its paragraphs (the long-text panels show one object per paragraph) nor a title
-            // that happens to begin it ("Centrum " of a description that begins so).
-            if (!match && 2 * characters(t.text()) >= characters(s.text) && s.text.size() > t.text().size() &&
-                s.text.starts_with(t.text()) && s.text[t.text().size()] != '\n') {
+            // A text cut short by the screen: the start of a content text, not one of its
+            // paragraphs (the long-text panels show one object per paragraph) nor a text of the
+            // app's own that happens to begin it (the title "Centrum " of a description that
+            // begins so).
+            if (!match && characters(t.text()) >= 4 && s.text.size() > t.text().size() &&
+                s.text.starts_with(t.text()) && s.text[t.text().size()] != '\n' && !appText(t.text())) {
                 match = &s;
                 cutShort = true;
             }
@@ -155,14 +160,17 @@ public:
         double height = t.height();
         if (t.boxHeight() > 0 && t.wrapWidth() > 0)
             height = d.platform().graphics->measureText(t.text(), t.font(), t.fontSize(), t.wrapWidth(), 0).height;
-        const Bounds drawn = boundsOf(t, t.width(), height);
+        constexpr double slack = 1;
+        // A text in a box of its own height cuts what does not fit, wherever the box stands.
+        if (t.boxHeight() > 0 && height > t.boxHeight() + slack) {
+            p.cut = "cut off at the bottom of its box";
+            p.cutWhere = where;
+            p.fits = static_cast<std::size_t>(std::floor(characters(t.text()) * t.boxHeight() / height));
+            return;
+        }
+        const Bounds drawn = t.contentBox(t.width(), std::min(height, t.boxHeight() > 0 ? t.boxHeight() : height));
         Bounds sight{0, 0, stage.contentWidth(), stage.contentHeight()};
         bool vertical = true;
-        if (t.boxHeight() > 0) {
-            const Bounds box = boundsOf(t, t.width(), t.boxHeight());
-            sight.top = std::max(sight.top, box.top);
-            sight.bottom = std::min(sight.bottom, box.bottom);
-        }
         for (const DisplayObject* a = t.parent(); a; a = a->parent()) {
             // Content that scrolls is read by scrolling down: only its sides count.
             const bool scrolls = a->typeName() == "scrollView";
@@ -177,7 +185,6 @@ public:
             }
             if (scrolls) vertical = false;
         }
-        constexpr double slack = 1;
         const bool sides = drawn.left < sight.left - slack || drawn.right > sight.right + slack;
         const bool ends = vertical && (drawn.top < sight.top - slack || drawn.bottom > sight.bottom + slack);
         if (sides || ends) {
@@ -314,8 +321,9 @@ void checkTextFit(const std::string& dir, const std::vector<ShownText>& texts, F
         }
         if (!p.cut.empty())
             findings.add("text.too-long", s.place, quoted + " is " + p.cut + " on " + p.cutWhere,
-                         p.fits ? "shorten it to " + std::to_string(p.fits) + " characters or fewer"
-                                : std::string("shorten it"));
+                         p.fits ? "shorten it so that it shows whole (about " + std::to_string(p.fits) +
+                                      " characters fit there)"
+                                : std::string("shorten it so that it shows whole"));
     }
 }
 

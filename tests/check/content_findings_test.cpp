@@ -112,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"text.too-long zwiedzanie/turminaPunkty_en.json /3/nazwaPunktu: \"Reptile tracks of the Triassic "
                  "period ke…\" is squeezed to 27 % of its width on the explore screen (landscape)"},
                 true},
+        Planted{"texts_the_screens_cut",
+                [](const AssetsCopy& c) {
+                    // The curiosity box has a fixed height; the sights' list shows 28 bytes of a name.
+                    std::string long_;
+                    for (int i = 0; i < 8; ++i)
+                        long_ += "The red sandstone of Turmina was laid down by rivers in a hot desert long ago. ";
+                    c.edit("praktyczne/ciekawostki_en.json", [&](json& j) { j[0]["opis"] = long_; });
+                    c.edit(kSights, [](json& j) { j[2]["nazwa"] = "Kościół Świętej Jadwigi Śląskiej w Dravnie"; });
+                },
+                {"text.too-long praktyczne/ciekawostki_en.json /0/opis: \"The red sandstone of Turmina was laid do…\" "
+                 "is cut off at the bottom of its box on the curiosity box (portrait)",
+                 "text.too-long praktyczne/coZwiedzic.json /2/nazwa: \"Kościół Świętej Jadwigi Śląskiej w Dravn…\" is "
+                 "cut to \"Kościół Świętej Jadwigi\" on the sights' list (portrait)"},
+                true},
         Planted{"english_names_that_are_polish",
                 [](const AssetsCopy& c) {
                     c.edit(kTurminaEn, [](json& j) { j[1]["nazwaPunktu"] = "Stroma ściana"; });

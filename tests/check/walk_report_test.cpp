@@ -454,7 +454,7 @@ TEST(WalkReport, CommandWritesTheDrawingAndThePageOrSaysWhyNot) {
               1);
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), Not(HasSubstr("written")));
     EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                HasSubstr("walk report: cannot write /nonexistent/folder/walk.svg: No such file or directory"));
+                HasSubstr("walk report: cannot write /nonexistent/folder/walk.svg: "));  // then why, in the locale's words
 }
 
 TEST(WalkReport, CommandLineErrors) {
