@@ -651,6 +651,7 @@ struct Canvas {
     double w = 1000, h = 1000;
     const stenwald::SiteRecord* site = nullptr;
     std::optional<TourPoints> points;
+    std::vector<Bounds> placed;  // the labels drawn so far
 
     std::optional<std::pair<double, double>> pixel(double lat, double lon) const {
         if (!site || !site->graniceGPS) return std::nullopt;
@@ -671,19 +672,40 @@ struct Canvas {
     }
 };
 
-// A label with a white halo, kept inside the picture: moved to the left of its anchor where
-// it would run past the right edge, and down or up where it would leave the top or bottom.
+// A label with a white halo, kept inside the picture and clear of the labels placed before
+// it where it can be: to the right of its anchor, else to the left, else a line lower or
+// higher on either side (the first of these that is free; the first that fits when none is).
 // Widths are estimated from the font size (0.56 em a character, a little wide for Roboto).
-void label(std::ostringstream& out, const Canvas& c, double x, double y, const std::string& text, double size,
+void label(std::ostringstream& out, Canvas& c, double x, double y, const std::string& text, double size,
            const char* colour = "black", bool bold = false) {
     std::size_t chars = 0;
     for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
     const double width = 0.56 * size * static_cast<double>(chars);
-    double left = x + 0.7 * size;
-    if (left + width > c.w - 4) left = x - 0.7 * size - width;
-    left = std::clamp(left, 4.0, std::max(4.0, c.w - 4 - width));
-    const double baseline = std::clamp(y + 0.35 * size, size + 2, c.h - 0.3 * size - 2);
-    out << "<text x=\"" << fixed(left, 1) << "\" y=\"" << fixed(baseline, 1)
+    auto place = [&](bool right, double dy) {
+        double left = right ? x + 0.7 * size : x - 0.7 * size - width;
+        left = std::clamp(left, 4.0, std::max(4.0, c.w - 4 - width));
+        const double baseline = std::clamp(y + 0.35 * size + dy, size + 2, c.h - 0.3 * size - 2);
+        return Bounds{left, baseline - size, left + width, baseline + 0.3 * size};
+    };
+    auto free = [&](const Bounds& b) {
+        return std::none_of(c.placed.begin(), c.placed.end(), [&](const Bounds& o) {
+            return b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom;
+        });
+    };
+    const bool rightFits = x + 0.7 * size + width <= c.w - 4;
+    std::vector<Bounds> tries;
+    for (double dy : {0.0, 1.1 * size, -1.1 * size}) {
+        tries.push_back(place(rightFits, dy));
+        tries.push_back(place(!rightFits, dy));
+    }
+    Bounds chosen = tries.front();
+    for (const auto& t : tries)
+        if (free(t)) {
+            chosen = t;
+            break;
+        }
+    c.placed.push_back(chosen);
+    out << "<text x=\"" << fixed(chosen.left, 1) << "\" y=\"" << fixed(chosen.bottom - 0.3 * size, 1)
         << "\" font-family=\"Roboto, sans-serif\" font-size=\"" << fixed(size, 0) << "\"" << (bold ? " font-weight=\"bold\"" : "")
         << " fill=\"" << colour << "\" stroke=\"white\" stroke-width=\"" << fixed(size / 6, 1)
         << "\" paint-order=\"stroke\">" << xmlEscape(text) << "</text>\n";
@@ -772,19 +794,31 @@ std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
                     << fixed(path[i].first.second, 1) << "\" stroke=\"#616161\" stroke-width=\"" << fixed(3 * unit, 1)
                     << "\" stroke-dasharray=\"" << fixed(10 * unit, 0) << " " << fixed(8 * unit, 0) << "\"/>\n";
     }
-    // Time ticks along the track.
-    if (!r.fixes.empty() && r.duration > 0) {
-        const double step = tickStep(r.duration);
-        const double first = r.start ? std::ceil((*r.start) / step) * step - *r.start : step;
-        for (double t = first > 0 ? first : step; t < r.duration; t += step) {
-            auto at = positionAt(r, t);
-            auto p = at ? c.pixel(at->first, at->second) : std::nullopt;
-            if (!p) continue;
-            out << "<circle class=\"tick\" cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
-                << fixed(5 * unit, 1) << "\" fill=\"white\" stroke=\"#1565c0\" stroke-width=\"" << fixed(2.5 * unit, 1)
-                << "\"/>\n";
-            label(out, c, p->first, p->second, shortClock(r, t), 16 * unit, "#0d47a1");
-        }
+    // Labels are placed by importance (the points', the start and end, the choices', the
+    // ticks') and drawn the other way round, the most important on top.
+    std::ostringstream ticks, choices, points, ends;
+    // The points.
+    for (int n = 1; c.points && n <= static_cast<int>(c.points->size()); ++n) {
+        auto p = c.pointPixel(n);
+        if (!p) continue;
+        const bool was = chosen.count(n) != 0;
+        points << "<circle class=\"point\" cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
+            << fixed(14 * unit, 1) << "\" fill=\"" << (was ? "#d32f2f" : "#9e9e9e") << "\" stroke=\"white\" stroke-width=\""
+            << fixed(3 * unit, 1) << "\"/>\n";
+        label(points, c, p->first, p->second, std::to_string(n) + " " + r.pointNames[n - 1], 22 * unit);
+    }
+    // Start and end of the walk.
+    if (!path.empty()) {
+        const auto& s = path.front().first;
+        const auto& e = path.back().first;
+        ends << "<circle class=\"start\" cx=\"" << fixed(s.first, 1) << "\" cy=\"" << fixed(s.second, 1) << "\" r=\""
+            << fixed(10 * unit, 1) << "\" fill=\"#00c853\" stroke=\"black\" stroke-width=\"" << fixed(2 * unit, 1) << "\"/>\n";
+        label(ends, c, s.first, s.second - 20 * unit, "Start " + r.clock(0), 18 * unit, "#1b5e20", true);
+        const double q = 9 * unit;
+        ends << "<rect class=\"end\" x=\"" << fixed(e.first - q, 1) << "\" y=\"" << fixed(e.second - q, 1) << "\" width=\""
+            << fixed(2 * q, 1) << "\" height=\"" << fixed(2 * q, 1) << "\" fill=\"black\" stroke=\"white\" stroke-width=\""
+            << fixed(2 * unit, 1) << "\"/>\n";
+        label(ends, c, e.first, e.second + 20 * unit, "End " + r.clock(r.duration), 18 * unit, "black", true);
     }
     // Where each point was chosen: a diamond at the walker (orange when outside the zone), a
     // thin line to the point, and the time.
@@ -796,43 +830,39 @@ std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
         if (!at) continue;
         const char* colour = ch.far() ? "#ef6c00" : "#2e7d32";
         if (target && (std::fabs(target->first - at->first) > 1 || std::fabs(target->second - at->second) > 1))
-            out << "<line x1=\"" << fixed(at->first, 1) << "\" y1=\"" << fixed(at->second, 1) << "\" x2=\""
+            choices << "<line x1=\"" << fixed(at->first, 1) << "\" y1=\"" << fixed(at->second, 1) << "\" x2=\""
                 << fixed(target->first, 1) << "\" y2=\"" << fixed(target->second, 1) << "\" stroke=\"" << colour
                 << "\" stroke-width=\"" << fixed(2 * unit, 1) << "\" stroke-dasharray=\"" << fixed(6 * unit, 0) << " "
                 << fixed(4 * unit, 0) << "\"/>\n";
         const double d = 8 * unit;
-        out << "<path class=\"choice\" d=\"M" << fixed(at->first, 1) << " " << fixed(at->second - d, 1) << " L"
+        choices << "<path class=\"choice\" d=\"M" << fixed(at->first, 1) << " " << fixed(at->second - d, 1) << " L"
             << fixed(at->first + d, 1) << " " << fixed(at->second, 1) << " L" << fixed(at->first, 1) << " "
             << fixed(at->second + d, 1) << " L" << fixed(at->first - d, 1) << " " << fixed(at->second, 1)
             << " Z\" fill=\"" << colour << "\" stroke=\"white\" stroke-width=\"" << fixed(2 * unit, 1) << "\"/>\n";
         // The first choice is at the start, which has a label of its own.
         if (ch.t > 0)
-            label(out, c, at->first, at->second + 1.6 * d, std::to_string(ch.point) + " at " + r.clock(ch.t), 15 * unit,
+            label(choices, c, at->first, at->second + 1.6 * d, std::to_string(ch.point) + " at " + r.clock(ch.t), 15 * unit,
                   colour);
     }
-    // The points.
-    for (int n = 1; c.points && n <= static_cast<int>(c.points->size()); ++n) {
-        auto p = c.pointPixel(n);
-        if (!p) continue;
-        const bool was = chosen.count(n) != 0;
-        out << "<circle class=\"point\" cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
-            << fixed(14 * unit, 1) << "\" fill=\"" << (was ? "#d32f2f" : "#9e9e9e") << "\" stroke=\"white\" stroke-width=\""
-            << fixed(3 * unit, 1) << "\"/>\n";
-        label(out, c, p->first, p->second, std::to_string(n) + " " + r.pointNames[n - 1], 22 * unit);
+    // Time ticks along the track.
+    if (!r.fixes.empty() && r.duration > 0) {
+        const double step = tickStep(r.duration);
+        const double first = r.start ? std::ceil((*r.start) / step) * step - *r.start : step;
+        for (double t = first > 0 ? first : step; t < r.duration; t += step) {
+            // No tick where there was no fix: the walker was somewhere else than the line drawn.
+            const bool inGap = std::any_of(r.gaps.begin(), r.gaps.end(),
+                                           [t](const WalkStretch& g) { return t > g.from && t < g.to; });
+            if (inGap) continue;
+            auto at = positionAt(r, t);
+            auto p = at ? c.pixel(at->first, at->second) : std::nullopt;
+            if (!p) continue;
+            ticks << "<circle class=\"tick\" cx=\"" << fixed(p->first, 1) << "\" cy=\"" << fixed(p->second, 1) << "\" r=\""
+                << fixed(5 * unit, 1) << "\" fill=\"white\" stroke=\"#1565c0\" stroke-width=\"" << fixed(2.5 * unit, 1)
+                << "\"/>\n";
+            label(ticks, c, p->first, p->second, shortClock(r, t), 16 * unit, "#0d47a1");
+        }
     }
-    // Start and end of the walk.
-    if (!path.empty()) {
-        const auto& s = path.front().first;
-        const auto& e = path.back().first;
-        out << "<circle class=\"start\" cx=\"" << fixed(s.first, 1) << "\" cy=\"" << fixed(s.second, 1) << "\" r=\""
-            << fixed(10 * unit, 1) << "\" fill=\"#00c853\" stroke=\"black\" stroke-width=\"" << fixed(2 * unit, 1) << "\"/>\n";
-        label(out, c, s.first, s.second - 20 * unit, "Start " + r.clock(0), 18 * unit, "#1b5e20", true);
-        const double q = 9 * unit;
-        out << "<rect class=\"end\" x=\"" << fixed(e.first - q, 1) << "\" y=\"" << fixed(e.second - q, 1) << "\" width=\""
-            << fixed(2 * q, 1) << "\" height=\"" << fixed(2 * q, 1) << "\" fill=\"black\" stroke=\"white\" stroke-width=\""
-            << fixed(2 * unit, 1) << "\"/>\n";
-        label(out, c, e.first, e.second + 20 * unit, "End " + r.clock(r.duration), 18 * unit, "black", true);
-    }
+    out << ticks.str() << choices.str() << points.str() << ends.str();
     out << "</svg>\n";
     return out.str();
 }

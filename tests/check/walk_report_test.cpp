@@ -429,6 +429,18 @@ TEST(WalkReport, SvgDrawsTheTrackItsTimesAndWherePointsWereChosen) {
     // Ten points, the chosen ones red.
     EXPECT_EQ(count("class=\"point\""), 10u);
     expectLabelsInside(svg, 1800, 1394);
+
+    // No tick where there was no fix: 3 minutes at point 1, 20 without a fix, 3 at point 2
+    // (ticks every 5 minutes: only 09:25 is after the gap).
+    const auto gap = replay("geoTurmina", nmea(repeat(kP1, 180)) + nmea(repeat(kP2, 180), 9 * 3600 + 180 + 1200));
+    ASSERT_EQ(gap.gaps.size(), 1u);
+    const std::string drawn = sw::check::walkReportSvg(kAssets, gap);
+    std::size_t ticks = 0;
+    for (std::size_t at = drawn.find("class=\"tick\""); at != std::string::npos; at = drawn.find("class=\"tick\"", at + 1))
+        ++ticks;
+    EXPECT_EQ(ticks, 1u);
+    EXPECT_THAT(drawn, HasSubstr(">09:25<"));
+    EXPECT_THAT(drawn, HasSubstr("class=\"gap\""));
 }
 
 TEST(WalkReport, CommandWritesTheDrawingAndThePageOrSaysWhyNot) {
