@@ -29,6 +29,7 @@ std::optional<TourPoints> tourPointsFromJson(const Json& value) {
             p.x = numberMember(element, "x");
             p.y = numberMember(element, "y");
             p.adres = textMember(element, "adres");
+            p.promien = numberMember(element, "promien");
         }
         points.push_back(std::move(p));
     }
