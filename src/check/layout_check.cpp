@@ -73,7 +73,8 @@ std::size_t characters(const std::string& text) {
 bool appText(const std::string& text) {
     for (const auto& [key, entry] : stenwald::globals.parkTexts)
         for (const auto& [language, localised] : entry.byLanguage)
-            if (std::find(localised.parts.begin(), localised.parts.end(), text) != localised.parts.end()) return true;
+            if (std::find(localised.parts.begin(), localised.parts.end(), text) != localised.parts.end())
+                return true;
     static const std::set<std::string> all = [] {
         std::set<std::string> out;
         for (const auto& key : stenwald::translations.keys()) {

@@ -452,8 +452,11 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
     }
     const bool trace = track.format == "beacon trace";
     if (site->indoor != trace) {
-        error = site->indoor ? siteKey + " is walked with a beacon trace (a JSON array of {\"t\", \"report\"}), not a " + track.format + " track"
-                                 : siteKey + " is walked with positions (an NMEA log or a GPX track), not a beacon trace";
+        error = site->indoor
+                    ? siteKey +
+                          " is walked with a beacon trace (a JSON array of {\"t\", \"report\"}), not a " +
+                          track.format + " track"
+                    : siteKey + " is walked with positions (an NMEA log or a GPX track), not a beacon trace";
         return std::nullopt;
     }
     auto points = tourPoints(dir, *site);

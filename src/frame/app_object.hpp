@@ -29,7 +29,8 @@ public:
     template <class T>
     T& get() {
         auto it = parts_.find(std::type_index(typeid(T)));
-        if (it == parts_.end()) throw std::logic_error(std::string("the app object holds no ") + typeid(T).name());
+        if (it == parts_.end())
+            throw std::logic_error(std::string("the app object holds no ") + typeid(T).name());
         return *static_cast<T*>(it->second.get());
     }
 

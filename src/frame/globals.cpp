@@ -57,17 +57,38 @@ Json sanitizedSettings(Json record) {
 }  // namespace
 
 std::vector<std::string> Globals::allPicturePaths() const {
-    std::vector<std::string> out{mbtnNaglowek,   minformacje,     mpogoda,
-                                 minformacjeico, negativeicon,    trzykropki,
-                                 trzykropkiBiale, mTlo,           nagUniwersal,
-                                 geoNag,         geoNagCzarny,    wstecz,
-                                 lewo,           prawo,           cenZwiedzMapka3,
-                                 pin,            pin_ob_gray,     pin_ob_red,
-                                 krzyzykZamknij, lupkaMinus,      lupkaPlus,
-                                 cenGaleria,     cenRezerwujTerminDodaj, praktNazwa,
-                                 praktGeologia,  praktCoZwiedzic, praktPuste,
-                                 praktOdleg,     praktKompas,     praktPociagnij,
-                                 strzalkaWDol,   chmura};
+    std::vector<std::string> out{mbtnNaglowek,
+                                 minformacje,
+                                 mpogoda,
+                                 minformacjeico,
+                                 negativeicon,
+                                 trzykropki,
+                                 trzykropkiBiale,
+                                 mTlo,
+                                 nagUniwersal,
+                                 geoNag,
+                                 geoNagCzarny,
+                                 wstecz,
+                                 lewo,
+                                 prawo,
+                                 cenZwiedzMapka3,
+                                 pin,
+                                 pin_ob_gray,
+                                 pin_ob_red,
+                                 krzyzykZamknij,
+                                 lupkaMinus,
+                                 lupkaPlus,
+                                 cenGaleria,
+                                 cenRezerwujTerminDodaj,
+                                 praktNazwa,
+                                 praktGeologia,
+                                 praktCoZwiedzic,
+                                 praktPuste,
+                                 praktOdleg,
+                                 praktKompas,
+                                 praktPociagnij,
+                                 strzalkaWDol,
+                                 chmura};
     out.insert(out.end(), head.begin(), head.end());
     out.insert(out.end(), headH.begin(), headH.end());
     for (const auto& key : siteKeys()) {
@@ -94,7 +115,8 @@ void usePark(const ParkLoad& load) {
     globals.parkErrors = load.errors;
     if (!park.name.empty()) globals.AppName = park.name;
     globals.listaPanoram.clear();
-    for (const auto& name : park.panoramas) globals.listaPanoram += (globals.listaPanoram.empty() ? "" : ";") + name;
+    for (const auto& name : park.panoramas)
+        globals.listaPanoram += (globals.listaPanoram.empty() ? "" : ";") + name;
     if (const SiteRecord* home = homeSite()) globals.kolorCentrum = home->bgrdColor;
 }
 

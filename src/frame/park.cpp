@@ -27,20 +27,24 @@ std::string numberText(double v) {
     return s;
 }
 
-std::string joined(const std::string& path, const std::string& name) { return path.empty() ? name : path + "." + name; }
+std::string joined(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "." + name;
+}
 
 // Reads the members of one JSON object, each by its expected type, and reports every member
 // that is missing, of another type, of an impossible value or unknown.
 class ObjectReader {
 public:
-    ObjectReader(const Json& object, std::string path, std::vector<ParkError>& errors, const std::string& file)
+    ObjectReader(const Json& object, std::string path, std::vector<ParkError>& errors,
+                 const std::string& file)
         : object_(object), path_(std::move(path)), errors_(errors), file_(file) {}
 
     // Reports the members that were never asked for (a misspelt name would be dropped
     // silently otherwise). These do not make the object unsound.
     ~ObjectReader() {
         for (const auto& [name, value] : object_.items())
-            if (!asked_.count(name)) errors_.push_back({file_, joined(path_, name), "is not a member of the park file"});
+            if (!asked_.count(name))
+                errors_.push_back({file_, joined(path_, name), "is not a member of the park file"});
     }
     ObjectReader(const ObjectReader&) = delete;
     ObjectReader& operator=(const ObjectReader&) = delete;
@@ -75,7 +79,8 @@ public:
     // A resource path: a file inside the content folder, as the platform's files open them.
     std::optional<std::string> filePath(const std::string& name) {
         auto s = text(name);
-        if (s && !insideFolder(*s)) return fail<std::string>(name, "\"" + *s + "\" is not a path inside the content folder");
+        if (s && !insideFolder(*s))
+            return fail<std::string>(name, "\"" + *s + "\" is not a path inside the content folder");
         return s;
     }
 
@@ -89,9 +94,10 @@ public:
     std::optional<sw::Color> colour(const std::string& name) {
         const Json* v = get(name, true);
         if (!v) return std::nullopt;
-        const bool ok = v->is_array() && v->size() == 3 && std::all_of(v->begin(), v->end(), [](const Json& c) {
-                            return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
-                        });
+        const bool ok =
+            v->is_array() && v->size() == 3 && std::all_of(v->begin(), v->end(), [](const Json& c) {
+                return c.is_number() && c.get<double>() >= 0 && c.get<double>() <= 1;
+            });
         if (!ok) return fail<sw::Color>(name, "is not a colour: [red, green, blue], each from 0 to 1");
         return sw::Color{(*v)[0].get<double>(), (*v)[1].get<double>(), (*v)[2].get<double>()};
     }
@@ -111,8 +117,10 @@ public:
         const Json* v = get(name, required);
         if (!v) return std::nullopt;
         if (!v->is_object())
-            return fail<GeoBounds>(name, "is not map bounds {\"lefttop_lat\", \"lefttop_lon\", \"rightbottom_lat\", "
-                                         "\"rightbottom_lon\"}");
+            return fail<GeoBounds>(
+                name,
+                "is not map bounds {\"lefttop_lat\", \"lefttop_lon\", \"rightbottom_lat\", "
+                "\"rightbottom_lon\"}");
         ObjectReader b(*v, path(name), errors_, file_);
         auto ltLat = b.degrees("lefttop_lat", 90), ltLon = b.degrees("lefttop_lon", 180);
         auto rbLat = b.degrees("rightbottom_lat", 90), rbLon = b.degrees("rightbottom_lon", 180);
@@ -127,7 +135,9 @@ public:
     // A list of resource paths (may be empty).
     std::optional<std::vector<std::string>> paths(const std::string& name, bool required = true) {
         const Json* v = get(name, required);
-        if (!v) return required ? std::nullopt : std::optional<std::vector<std::string>>(std::vector<std::string>{});
+        if (!v)
+            return required ? std::nullopt
+                            : std::optional<std::vector<std::string>>(std::vector<std::string>{});
         if (!v->is_array()) return fail<std::vector<std::string>>(name, "is not a list of file names");
         std::vector<std::string> out;
         for (std::size_t i = 0; i < v->size(); ++i) {
@@ -187,8 +197,8 @@ private:
 };
 
 // One entry of the park's texts: {"pl": TEXT or [PART, ...], "en": the same}.
-std::optional<TranslationEntry> textEntry(const Json& value, const std::string& path, std::vector<ParkError>& errors,
-                                          const std::string& file) {
+std::optional<TranslationEntry> textEntry(const Json& value, const std::string& path,
+                                          std::vector<ParkError>& errors, const std::string& file) {
     if (!value.is_object()) {
         errors.push_back({file, path, "is not {\"pl\": ..., \"en\": ...}"});
         return std::nullopt;
@@ -223,8 +233,7 @@ std::optional<SiteRecord> readSite(const Json& value, const std::string& path, c
     ObjectReader r(value, path, errors, file);
     SiteRecord s;
     s.name = r.text("key").value_or("");
-    if (!s.name.empty() && park.find(s.name))
-        r.error("key", s.name + " is the key of an earlier site too");
+    if (!s.name.empty() && park.find(s.name)) r.error("key", s.name + " is the key of an earlier site too");
     s.indoor = r.flag("indoor").value_or(false);
     // The text keys name entries of the translation table or of the park's own texts.
     auto key = [&](const std::string& name, bool required) {
@@ -242,10 +251,15 @@ std::optional<SiteRecord> readSite(const Json& value, const std::string& path, c
     s.placeName = r.text("placeName").value_or("");
     if (auto c = r.colour("bgrdColor")) s.bgrdColor = *c;
     if (auto c = r.colour("galleryColour")) s.galleryColour = *c;
-    for (auto [name, field] : {std::pair{"baner", &s.baner}, {"wiecej", &s.wiecej}, {"zwiedzaj", &s.zwiedzaj},
-                               {"zameldujFB", &s.zameldujFB}, {"geoZwiedzMapa", &s.geoZwiedzMapa},
-                               {"geoZwiedzPusty", &s.geoZwiedzPusty}, {"punktyOpisy", &s.punktyOpisy},
-                               {"menuTile", &s.menuTile}, {"menuIcon", &s.menuIcon}})
+    for (auto [name, field] : {std::pair{"baner", &s.baner},
+                               {"wiecej", &s.wiecej},
+                               {"zwiedzaj", &s.zwiedzaj},
+                               {"zameldujFB", &s.zameldujFB},
+                               {"geoZwiedzMapa", &s.geoZwiedzMapa},
+                               {"geoZwiedzPusty", &s.geoZwiedzPusty},
+                               {"punktyOpisy", &s.punktyOpisy},
+                               {"menuTile", &s.menuTile},
+                               {"menuIcon", &s.menuIcon}})
         *field = r.filePath(name).value_or("");
     if (auto p = r.position("locGPS")) s.locGPS = *p;
     // An outdoor site's map stands on its bounds; an indoor site's map places its points by
@@ -269,7 +283,8 @@ bool GeoBounds::contains(double latitude, double longitude) const {
 
 std::optional<sw::Point> GeoBounds::pixelOf(double latitude, double longitude, double w, double h) const {
     if (!hasExtent()) return std::nullopt;
-    const double dLon = std::abs(rightbottom_lon - lefttop_lon), dLat = std::abs(rightbottom_lat - lefttop_lat);
+    const double dLon = std::abs(rightbottom_lon - lefttop_lon),
+                 dLat = std::abs(rightbottom_lat - lefttop_lat);
     return sw::Point{(longitude - lefttop_lon) / dLon * w, (lefttop_lat - latitude) / dLat * h};
 }
 
@@ -317,7 +332,8 @@ ParkLoad parsePark(const std::string& text, const std::string& file) {
             r.error("texts", "is not an object of texts by key");
         } else {
             for (const auto& [key, value] : texts->items())
-                if (auto entry = textEntry(value, "texts." + key, errors, file)) park.texts[key] = std::move(*entry);
+                if (auto entry = textEntry(value, "texts." + key, errors, file))
+                    park.texts[key] = std::move(*entry);
         }
     }
     if (const Json* sites = r.get("sites", true)) {
@@ -329,7 +345,8 @@ ParkLoad parsePark(const std::string& text, const std::string& file) {
                 // A site is named by its key in the errors once it has a usable one.
                 const auto key = textMember(site, "key");
                 const std::string path = "sites." + (key && !key->empty() ? *key : std::to_string(i + 1));
-                if (auto record = readSite(site, path, park, errors, file)) park.sites.push_back(std::move(*record));
+                if (auto record = readSite(site, path, park, errors, file))
+                    park.sites.push_back(std::move(*record));
             }
         }
     }

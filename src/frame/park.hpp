@@ -28,9 +28,9 @@ struct ParkError {
 };
 
 struct Park {
-    std::string name;                  // the app's name (`AppName`)
-    std::vector<SiteRecord> sites;     // in the main menu's order
-    std::string homeSite;              // a site key of sites
+    std::string name;                    // the app's name (`AppName`)
+    std::vector<SiteRecord> sites;       // in the main menu's order
+    std::string homeSite;                // a site key of sites
     std::vector<std::string> panoramas;  // gallery photo names ("t15.jpg") that are panoramas
     // Texts the park brings for the translation table (its sites' titles and names), by key.
     std::map<std::string, TranslationEntry> texts;

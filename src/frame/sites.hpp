@@ -43,15 +43,15 @@ struct SiteRecord {
     std::optional<GeoBounds> graniceGPS;  // outdoor sites only
 
     // --- the same site as the other modules name it
-    bool indoor = false;        // an indoor site: its tour points are found by Bluetooth beacons
-                                // and stand on its map by pixel; outdoor sites by GPS
-    std::string titleKey;       // the translation of its title: one or two parts
-    std::string fullNameKey;    // its full name in the distances list
-    std::string nearKey;        // "you're near ..." on the distances page (outdoor sites)
-    std::string placeName;      // its entry in the location service's places (`miejscaGPS`)
-    std::string menuTile;       // its tile on the main menu
-    std::string menuIcon;       // the icon on that tile
-    sw::Color galleryColour;    // the background of its gallery screens (`galeria`)
+    bool indoor = false;              // an indoor site: its tour points are found by Bluetooth beacons
+                                      // and stand on its map by pixel; outdoor sites by GPS
+    std::string titleKey;             // the translation of its title: one or two parts
+    std::string fullNameKey;          // its full name in the distances list
+    std::string nearKey;              // "you're near ..." on the distances page (outdoor sites)
+    std::string placeName;            // its entry in the location service's places (`miejscaGPS`)
+    std::string menuTile;             // its tile on the main menu
+    std::string menuIcon;             // the icon on that tile
+    sw::Color galleryColour;          // the background of its gallery screens (`galeria`)
     std::vector<std::string> photos;  // its gallery, "galeria/NAME.jpg" in order
 
     // The scene names its home screen passes on to the explore screen and the learn-more page.

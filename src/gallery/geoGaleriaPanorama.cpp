@@ -38,7 +38,7 @@ private:
     std::optional<std::string> root_, sceneName_, picture_;
     std::optional<int> nr_;
     std::vector<sw::DisplayObjectPtr> tiles_;  // tile k at k - 1: a picture, or a stand-in band
-    HeaderBar bar_;  // the back icon alone
+    HeaderBar bar_;                            // the back icon alone
     TouchTable touches_;
     std::vector<double> offsetX_, offsetY_;  // finger to tile centre, by tile
     std::vector<double> span_;               // the room each tile takes: its width at scale s

@@ -32,10 +32,12 @@ void GeoGeologiaDravna::create(Group& view, const Params& params) {
     const auto file = pobierzPlik("praktyczne/geologia.json");
     opis_ = firstElementText(file, "opis");
     adres_ = firstElementText(file, "adres");
-    info::makeHeader(
-        bar_, view, "geologia",
-        {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true,
-         .room = 0.85});
+    info::makeHeader(bar_, view, "geologia",
+                     {.key = "geoPraktyczneMText",
+                      .boldFirstInEnglish = true,
+                      .factor = 0.35,
+                      .ofLaidOutHeight = true,
+                      .room = 0.85});
 }
 
 void GeoGeologiaDravna::willShow(Group& view, const Params& params) {

@@ -22,7 +22,8 @@ public:
     void willHide(Group& view) override;
 
 private:
-    TwoPartText pair(Group& view, const std::string& key, double size, const std::string& name, bool byLanguage);
+    TwoPartText pair(Group& view, const std::string& key, double size, const std::string& name,
+                     bool byLanguage);
     void layoutBox(Group& view, double width, double height);
     void placeTexts();
     void go(const std::string& screen);
@@ -49,7 +50,9 @@ void GeoPraktyczne::create(Group& view, const Params& params) {
     if (!curiosities_.load()) info::Curiosities::showLoadError();
     curiosities_.wylosujCiekawostke();
 
-    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNagCzarny, .name = "prakt",
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNagCzarny,
+                       .name = "prakt",
                        .withBackIcon = false});
     titleBar_ = picture(view, globals.praktNazwa, "prakt.titleBar");
     czyWiesz_ = picture(view, globals.praktPuste, "prakt.czyWiesz");
@@ -121,7 +124,8 @@ void GeoPraktyczne::willShow(Group& view, const Params& params) {
 
 void GeoPraktyczne::layoutBox(Group& view, double width, double height) {
     auto& panel = box_.build(view, "prakt.box", width, height, info::sectionColour());
-    sw::TextOptions o = textOptions(curiosities_.text().value_or("..."), "robotoThin", info::sideFraction(0.05));
+    sw::TextOptions o =
+        textOptions(curiosities_.text().value_or("..."), "robotoThin", info::sideFraction(0.05));
     o.width = 0.97 * width;
     auto t = sw::Text::create(o);
     t->name = "prakt.box.text";

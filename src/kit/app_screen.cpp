@@ -39,12 +39,13 @@ void AppScreen::onTouch(const std::shared_ptr<sw::DisplayObject>& object, sw::To
 }
 
 void AppScreen::onBackKey(std::function<void()> goBack) {
-    registrations_ += sw::platform().stage->addKeyListener([goBack = std::move(goBack)](const sw::KeyEvent& e) {
-        if (e.keyName != "back" || e.phase != sw::KeyEvent::Phase::Down) return false;
-        if (!sw::platform().system->hasBackKey()) return false;
-        goBack();
-        return true;
-    });
+    registrations_ +=
+        sw::platform().stage->addKeyListener([goBack = std::move(goBack)](const sw::KeyEvent& e) {
+            if (e.keyName != "back" || e.phase != sw::KeyEvent::Phase::Down) return false;
+            if (!sw::platform().system->hasBackKey()) return false;
+            goBack();
+            return true;
+        });
 }
 
 }  // namespace stenwald

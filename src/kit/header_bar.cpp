@@ -76,9 +76,9 @@ void HeaderBar::layout() {
             if (title) {
                 const double barRight = bar->x + widthScale(bar.get()) / 2;
                 // A centred title has the bar's width; one on its left edge reaches to the bar's end.
-                const double room = options_.titleRoom > 0        ? options_.titleRoom * W
+                const double room = options_.titleRoom > 0       ? options_.titleRoom * W
                                     : options_.titleLeftAnchored ? barRight - title->x
-                                                                  : widthScale(bar.get());
+                                                                 : widthScale(bar.get());
                 fitTitle(room);
             }
             ustawObiektObok2(title.get(), title2.get(), "P");
@@ -150,15 +150,17 @@ void HeaderBar::onBack(AppScreen& screen, const std::function<void()>& goBack) c
     screen.onBackKey(goBack);
 }
 
-void HeaderBar::onRight(AppScreen& screen, std::function<void()> action) const { screen.onTap(right, std::move(action)); }
+void HeaderBar::onRight(AppScreen& screen, std::function<void()> action) const {
+    screen.onTap(right, std::move(action));
+}
 
 double HeaderBar::height() const { return bar ? heightScale(bar.get()) : 0; }
 
 void HeaderBar::toFront() const {
-    for (sw::DisplayObject* part : {bar.get(), static_cast<sw::DisplayObject*>(back.get()),
-                                    static_cast<sw::DisplayObject*>(title.get()),
-                                    static_cast<sw::DisplayObject*>(title2.get()),
-                                    static_cast<sw::DisplayObject*>(right.get())})
+    for (sw::DisplayObject* part :
+         {bar.get(), static_cast<sw::DisplayObject*>(back.get()),
+          static_cast<sw::DisplayObject*>(title.get()), static_cast<sw::DisplayObject*>(title2.get()),
+          static_cast<sw::DisplayObject*>(right.get())})
         if (part) part->toFront();
 }
 

@@ -5,9 +5,13 @@
 
 namespace stenwald {
 
-double ZoomFrame::minScale() const { return fit == Fit::Cover ? std::max(W / w, H / h) : std::min(W / w, H / h); }
+double ZoomFrame::minScale() const {
+    return fit == Fit::Cover ? std::max(W / w, H / h) : std::min(W / w, H / h);
+}
 
-double ZoomFrame::largestScale() const { return fit == Fit::Cover ? maxScale : std::max(maxScale, minScale()); }
+double ZoomFrame::largestScale() const {
+    return fit == Fit::Cover ? maxScale : std::max(maxScale, minScale());
+}
 
 void ZoomFrame::clamp() {
     if (s < minScale()) s = minScale();

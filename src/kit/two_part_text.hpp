@@ -17,7 +17,8 @@ struct TwoPartText {
 
     // The parts of a translation key, inserted into view, at `size` in the two styles.
     static TwoPartText fromKey(Group& view, const std::string& key, double size, const std::string& name,
-                               const std::string& firstStyle = "fsThin", const std::string& secondStyle = "fsBold");
+                               const std::string& firstStyle = "fsThin",
+                               const std::string& secondStyle = "fsBold");
 
     // Both parts squeezed by one factor into width (squeezeTogether), the second placed right
     // after the first.

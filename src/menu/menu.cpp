@@ -30,7 +30,8 @@ void Menu::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     auto& g = globals;
 
-    if (!menuState().imgheadframenum) menuState().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
+    if (!menuState().imgheadframenum)
+        menuState().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
 
     for (const auto& path : g.head) {
         auto frame = parkedImage(path, "menu.header");
@@ -333,7 +334,9 @@ void Menu::afterHidden(sw::Group& view) {
 // The weather box shows only its tile until the reloaded menu fills it for the new layout.
 void Menu::turned() { weather_->takeOffScreen(); }
 
-bool Menu::tilesReact() const { return menuState().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
+bool Menu::tilesReact() const {
+    return menuState().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive());
+}
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;

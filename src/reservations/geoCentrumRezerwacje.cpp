@@ -54,7 +54,9 @@ private:
 void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
     (void)params;
     const SiteRecord& site = bookedSite();
-    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNag, .name = "rez",
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNag,
+                       .name = "rez",
                        .withBackIcon = false});
     banner_ = picture(view, site.baner, "rez.banner");
     hoursBox_ = sw::Rectangle::create(-999, -999, 1, 1);
@@ -86,7 +88,8 @@ void GeoCentrumRezerwacje::layout(Group& view) {
     stage.setBackground(Color{0, 0, 0, 1});
     bar_.layout();
     const DisplayObject* header = bar_.bar.get();
-    for (auto* p : {banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()}) ustawSkaleEkranUklad(p);
+    for (auto* p : {banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
+        ustawSkaleEkranUklad(p);
 
     const double columnW = landscape ? W / 2 : W;
     ustawObiektObok(header, banner_.get(), "D");

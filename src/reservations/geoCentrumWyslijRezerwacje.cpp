@@ -75,7 +75,9 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     (void)params;
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNagCzarny, .name = "wyslij",
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNagCzarny,
+                       .name = "wyslij",
                        .withBackIcon = false});
     banner_ = picture(view, bookedSite().baner, "wyslij.banner");
     const double s = 0.4 * bar_.bar->height();

@@ -52,7 +52,9 @@ void GeoObiekt::create(Group& view, const Params& params) {
     if (!readSite(params)) return;
     const SiteRecord& site = *findSite(key_);
     // The header picture holds its back arrow: the bar alone, which leads to the menu.
-    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column, .picture = globals.geoNag, .name = "obiekt",
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNag,
+                       .name = "obiekt",
                        .withBackIcon = false});
     banner_ = picture(view, site.baner, "obiekt.banner");
     wiecej_ = picture(view, site.wiecej, "obiekt.tile.wiecej");
@@ -84,7 +86,8 @@ void GeoObiekt::layout(Group& view) {
     stage.setBackground(Color{0, 0, 0, 1});
     bar_.layout();
     const DisplayObject* header = bar_.bar.get();
-    for (auto* p : {banner_.get(), wiecej_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()}) ustawSkaleEkranUklad(p);
+    for (auto* p : {banner_.get(), wiecej_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
+        ustawSkaleEkranUklad(p);
 
     if (!ukladH()) {
         // One column; the four tiles share the lower half of the screen to the last unit.
@@ -111,8 +114,8 @@ void GeoObiekt::layout(Group& view) {
             zwiedzaj_->yScale *= f;
         }
         ustawObiektObok(header, banner_.get(), "D");
-        layoutDescription(view, W / 2,
-                          H - (heightScale(header) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
+        layoutDescription(
+            view, W / 2, H - (heightScale(header) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
         ustawObiektObok(banner_.get(), description_.view(), "D");
         ustawObiektObok(description_.view(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), fb_.get(), "P");

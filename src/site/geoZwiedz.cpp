@@ -171,7 +171,8 @@ void GeoZwiedz::layout() {
     stage.setBackground(colour_);
     // The header band at the top left, its back icon and title on it.
     bar_.layout();
-    for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()}) ustawSkaleEkranUklad(p);
+    for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
+        ustawSkaleEkranUklad(p);
     for (auto& p : pictures_) ustawSkaleEkranUklad(p.get());
     // The arrows are drawn at the scale of the bands they sit on.
     ustawSkaleZObiektu(chooseBand_.get(), left_.get());

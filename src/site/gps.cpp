@@ -14,7 +14,6 @@ constexpr double kEarthRadius = 6367000.0;
 
 long long roundHalfUp(double x) { return static_cast<long long>(std::floor(x + 0.5)); }
 
-
 }  // namespace
 
 void Gps::resetForStart() {

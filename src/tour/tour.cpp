@@ -65,7 +65,8 @@ std::string htmlEscape(const std::string& s) {
 Json sitePoints(const std::string& resources, const stenwald::Park& park, const std::string& siteKey) {
     const stenwald::SiteRecord* site = park.find(siteKey);
     if (!site) return Json::array();
-    const std::optional<Json> points = stenwald::readDiskJson((fs::path(resources) / site->punktyOpisy).string());
+    const std::optional<Json> points =
+        stenwald::readDiskJson((fs::path(resources) / site->punktyOpisy).string());
     return points && points->is_array() ? *points : Json::array();
 }
 
@@ -288,9 +289,11 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
         if (args[i] == "--tour-only") only = args[i + 1];
         if (args[i] == "--resources") run.options.resourcesDir = args[i + 1];
     }
-    const std::string resources = run.options.resourcesDir.empty() ? STENWALD_ASSETS_DIR : run.options.resourcesDir;
+    const std::string resources =
+        run.options.resourcesDir.empty() ? STENWALD_ASSETS_DIR : run.options.resourcesDir;
     const stenwald::ParkLoad park = stenwald::loadParkFolder(resources);
-    for (const auto& error : park.errors) std::cout << "tour: " << stenwald::parkErrorLine(error) << std::endl;
+    for (const auto& error : park.errors)
+        std::cout << "tour: " << stenwald::parkErrorLine(error) << std::endl;
     run.park = park.park;
     const std::vector<tour::Scene> scenes = tour::scenesOf(run.park, resources);
     const fs::path out(dir);

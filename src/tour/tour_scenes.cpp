@@ -87,12 +87,14 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
         // id, screen, caption, params, steps, stand at (an outdoor site), alert
         {"menu", "menu", "Main menu", "", kSettle, "", false},
         {"menu-panel", "menu", "Main menu, side panel open", "", panel(), "", false},
-        {"menu-exit", "menu", "Main menu, exit question (back key)", "", std::string("back\n") + kSettle, "", true},
-        {"www-stenwald", "geoPrzegladarkaWWW", "Page: about the park", "", panel() + "tap name:menu.row.2\n" + kSettle,
-         "", false},
-        {"www-app", "geoPrzegladarkaWWW", "Page: about the app", "", panel() + "tap name:menu.row.6\n" + kSettle, "",
+        {"menu-exit", "menu", "Main menu, exit question (back key)", "", std::string("back\n") + kSettle, "",
+         true},
+        {"www-stenwald", "geoPrzegladarkaWWW", "Page: about the park", "",
+         panel() + "tap name:menu.row.2\n" + kSettle, "", false},
+        {"www-app", "geoPrzegladarkaWWW", "Page: about the app", "",
+         panel() + "tap name:menu.row.6\n" + kSettle, "", false},
+        {"www-help", "geoPrzegladarkaWWW", "Page: help", "", panel() + "tap name:menu.row.7\n" + kSettle, "",
          false},
-        {"www-help", "geoPrzegladarkaWWW", "Page: help", "", panel() + "tap name:menu.row.7\n" + kSettle, "", false},
         {"settings", "geoUstawienia", "Settings", "", panel() + "tap name:menu.row.5\n" + kSettle, "", false},
     };
     const auto& sites = park.sites;
@@ -102,21 +104,24 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
     for (const auto& s : sites)
         add({"site-" + s.shortName(), "geoObiekt", "Site home: " + s.placeName, "", site(s.name), "", false});
     for (const auto& s : sites)
-        add({"explore-" + s.shortName(), "geoZwiedz", "Explore: " + s.placeName, "", explore(s.name), standAt(s),
-             false});
+        add({"explore-" + s.shortName(), "geoZwiedz", "Explore: " + s.placeName, "", explore(s.name),
+             standAt(s), false});
     // Explore mode at the first indoor site (beacons) and at the first outdoor one (GPS).
     for (bool indoor : {true, false}) {
-        auto it = std::find_if(sites.begin(), sites.end(), [&](const SiteRecord& s) { return s.indoor == indoor; });
+        auto it =
+            std::find_if(sites.begin(), sites.end(), [&](const SiteRecord& s) { return s.indoor == indoor; });
         if (it == sites.end()) continue;
         add({"explore-" + it->shortName() + "-mode", "geoZwiedz",
              std::string(indoor ? "Explore mode by beacons: " : "Explore mode by GPS: ") + it->placeName, "",
              explore(it->name) + "tap name:zwiedz.checkbox\nwait 2500\n", standAt(*it), false});
     }
 
-    add({"reservations", "geoCentrumRezerwacje", "Reservations: opening hours", "", reservations(), "", false});
-    add({"reservation-form", "geoCentrumWyslijRezerwacje", "Reservation form", "", reservationForm(), "", false});
-    add({"reservation-filled", "geoCentrumWyslijRezerwacje", "Reservation form filled in", "", reservationFilled(), "",
+    add({"reservations", "geoCentrumRezerwacje", "Reservations: opening hours", "", reservations(), "",
          false});
+    add({"reservation-form", "geoCentrumWyslijRezerwacje", "Reservation form", "", reservationForm(), "",
+         false});
+    add({"reservation-filled", "geoCentrumWyslijRezerwacje", "Reservation form filled in", "",
+         reservationFilled(), "", false});
     // A tap on the row above the day wheel's band (the same point in both layouts) picks
     // yesterday.
     add({"reservation-past", "geoCentrumWyslijRezerwacje", "Reservation form, a past date refused", "",
@@ -125,19 +130,19 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
     for (const auto& s : sites) {
         const std::string id = "map-" + s.shortName(), place = s.placeName;
         if (s.indoor) {
-            add({id, "geoMap", "Map: " + place + ", at the nearest beacon", "", siteMap(s.name, false, false), "",
-                 false});
+            add({id, "geoMap", "Map: " + place + ", at the nearest beacon", "", siteMap(s.name, false, false),
+                 "", false});
             add({id + "-noposition", "geoMap", "Map: " + place + ", Bluetooth off", "",
                  "bridge 1\n" + siteMap(s.name, false, false), "", false});
-            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "", siteMap(s.name, false, true),
-                 "", false});
+            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "",
+                 siteMap(s.name, false, true), "", false});
         } else {
-            add({id, "geoMap", "Map: " + place + ", explore mode at a position", "", siteMap(s.name, true, false),
-                 s.name, false});
-            add({id + "-noposition", "geoMap", "Map: " + place + ", no position", "", siteMap(s.name, false, false),
-                 "", false});
-            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "", siteMap(s.name, true, true),
-                 s.name, false});
+            add({id, "geoMap", "Map: " + place + ", explore mode at a position", "",
+                 siteMap(s.name, true, false), s.name, false});
+            add({id + "-noposition", "geoMap", "Map: " + place + ", no position", "",
+                 siteMap(s.name, false, false), "", false});
+            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "",
+                 siteMap(s.name, true, true), s.name, false});
         }
     }
 
@@ -145,7 +150,8 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
     // swipe, which take the sites with photos in turn.
     std::vector<const SiteRecord*> withPhotos;
     for (const auto& s : sites) {
-        add({"gallery-" + s.shortName(), "geoGaleria", "Gallery: " + s.placeName, "", gallery(s.name), "", false});
+        add({"gallery-" + s.shortName(), "geoGaleria", "Gallery: " + s.placeName, "", gallery(s.name), "",
+             false});
         if (!s.photos.empty()) withPhotos.push_back(&s);
     }
     if (!withPhotos.empty()) {
@@ -155,16 +161,20 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
              gallery(first.name) + "tap name:galeria.frame.1\n" + kSettle, "", false});
         const SiteRecord& middle = turn(2);
         const int m = std::max<int>(1, static_cast<int>(middle.photos.size()) / 2);
-        add({"viewer-middle", "geoGaleriaObrazek", "Photo viewer: photo " + std::to_string(m) + " of " + middle.placeName,
+        add({"viewer-middle", "geoGaleriaObrazek",
+             "Photo viewer: photo " + std::to_string(m) + " of " + middle.placeName,
              Json({{"nazwaGalerii", middle.name}, {"ktoryObrazek", m}}).dump(), "", "", false});
         const SiteRecord& last = turn(1);
         add({"viewer-last", "geoGaleriaObrazek", "Photo viewer: last photo of " + last.placeName,
-             Json({{"nazwaGalerii", last.name}, {"ktoryObrazek", static_cast<int>(last.photos.size())}}).dump(), "", "",
-             false});
+             Json({{"nazwaGalerii", last.name}, {"ktoryObrazek", static_cast<int>(last.photos.size())}})
+                 .dump(),
+             "", "", false});
         const SiteRecord& swiped = turn(3);
-        add({"viewer-swipe", "geoGaleriaObrazek", "Photo viewer: 100 ms into a swipe to photo 2 (" + swiped.placeName + ")",
-             "", gallery(swiped.name) + "tap name:galeria.frame.1\n" + kSettle + "drag 500 700 300 700 100\nwait 100\n", "",
-             false});
+        add({"viewer-swipe", "geoGaleriaObrazek",
+             "Photo viewer: 100 ms into a swipe to photo 2 (" + swiped.placeName + ")", "",
+             gallery(swiped.name) + "tap name:galeria.frame.1\n" + kSettle +
+                 "drag 500 700 300 700 100\nwait 100\n",
+             "", false});
     }
 
     // The panorama: the tour point with the lowest number whose picture is a panorama (the
@@ -193,16 +203,18 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
     if (picture) {
         const auto& [s, n] = *picture;
         const std::string steps = tourPicture(s->name, n);
-        add({"picture", "geoObrazek", "Picture screen: " + s->placeName + ", tour point " + std::to_string(n), "", steps,
-             "", false});
+        add({"picture", "geoObrazek", "Picture screen: " + s->placeName + ", tour point " + std::to_string(n),
+             "", steps, "", false});
         add({"picture-zoomed", "geoObrazek", "Picture screen: zoomed in three times and dragged", "",
-             steps +
-                 "tap name:picture.zoomIn\ntap name:picture.zoomIn\ntap name:picture.zoomIn\ndrag 300 500 500 600 300\n"
-                 "wait 2000\n",
+             steps + "tap name:picture.zoomIn\ntap name:picture.zoomIn\ntap name:picture.zoomIn\ndrag 300 "
+                     "500 500 600 300\n"
+                     "wait 2000\n",
              "", false});
     }
     add({"picture-garden", "geoObrazek", "Picture screen: the botanical garden (the home site's colour)",
-         Json({{"root", park.homeSite}, {"sceneName", "geoOgrodBotaniczny"}, {"nazwaObrazka", "praktyczne/ogrod.jpg"}})
+         Json({{"root", park.homeSite},
+               {"sceneName", "geoOgrodBotaniczny"},
+               {"nazwaObrazka", "praktyczne/ogrod.jpg"}})
              .dump(),
          "", "", false});
 
@@ -225,14 +237,16 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
              fromHub("prakt.coZwiedzic") + "tap name:coZwiedzic.row.2\n" + kSettle, "", false});
     if (sightCount >= 11)
         add({"sight-synagogue", "geoPraktCoZwiedzicSzczeg", "What to visit: the eleventh sight", "",
-             fromHub("prakt.coZwiedzic") + "drag 360 650 360 150 200\nwait 1500\ndrag 360 650 360 150 200\nwait 1500\n" +
+             fromHub("prakt.coZwiedzic") +
+                 "drag 360 650 360 150 200\nwait 1500\ndrag 360 650 360 150 200\nwait 1500\n" +
                  "tap name:coZwiedzic.row.11\n" + kSettle,
              "", false});
     add({"geology", "geoGeologiaDravna", "Geology of Dravno", "", fromHub("prakt.geologia"), "", false});
-    add({"garden", "geoOgrodBotaniczny", "Botanical garden", "", panel() + "tap name:menu.row.3\n" + kSettle, "",
-         false});
+    add({"garden", "geoOgrodBotaniczny", "Botanical garden", "", panel() + "tap name:menu.row.3\n" + kSettle,
+         "", false});
     for (const auto& s : sites)
-        add({"more-" + s.shortName(), "geoWiecej2", "Learn more: " + s.placeName, "", learnMore(s.name), "", false});
+        add({"more-" + s.shortName(), "geoWiecej2", "Learn more: " + s.placeName, "", learnMore(s.name), "",
+             false});
     return out;
 }
 

@@ -32,7 +32,8 @@ TEST(Globals, SiteCatalogueIsTheParkFileOfTheResources) {
     EXPECT_EQ(stenwald::homeSite()->name, park.homeSite);
     EXPECT_EQ(globals.kolorCentrum, stenwald::homeSite()->bgrdColor);
     EXPECT_EQ(globals.AppName, park.name);
-    EXPECT_EQ(globals.listaPanoram, "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg");
+    EXPECT_EQ(globals.listaPanoram,
+              "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg");
     EXPECT_TRUE(globals.parkErrors.empty());
 }
 

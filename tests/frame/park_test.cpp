@@ -44,7 +44,10 @@ Json soundPark() {
                  {"menuIcon", "obrazki/icon.png"},
                  {"locGPS", {{"latitude", 50.5}, {"longitude", 20.5}}},
                  {"graniceGPS",
-                  {{"lefttop_lat", 50.6}, {"lefttop_lon", 20.4}, {"rightbottom_lat", 50.4}, {"rightbottom_lon", 20.6}}},
+                  {{"lefttop_lat", 50.6},
+                   {"lefttop_lon", 20.4},
+                   {"rightbottom_lat", 50.4},
+                   {"rightbottom_lon", 20.6}}},
                  {"photos", {"galeria/k1.jpg", "galeria/k2.jpg", "galeria/k3.jpg"}}};
     Json hall = site;
     hall["key"] = "geoHala";
@@ -123,53 +126,90 @@ INSTANTIATE_TEST_SUITE_P(
     Members, BrokenPark,
     ::testing::Values(
         Broken{"no name", [](Json& p) { p.erase("name"); }, {{"park.json", "name", "is missing"}}, 2},
-        Broken{"a colour of two numbers", [](Json& p) { kamien(p)["bgrdColor"] = {0.1, 0.2}; },
-               {{"park.json", "sites.geoKamien.bgrdColor", kColour}}, 1},
-        Broken{"a colour above 1", [](Json& p) { kamien(p)["galleryColour"] = {0, 1.5, 0}; },
-               {{"park.json", "sites.geoKamien.galleryColour", kColour}}, 1},
-        Broken{"a picture outside the folder", [](Json& p) { kamien(p)["baner"] = "../obrazki/a.png"; },
-               {{"park.json", "sites.geoKamien.baner", "\"../obrazki/a.png\" is not a path inside the content folder"}},
+        Broken{"a colour of two numbers",
+               [](Json& p) {
+                   kamien(p)["bgrdColor"] = {0.1, 0.2};
+               },
+               {{"park.json", "sites.geoKamien.bgrdColor", kColour}},
                1},
-        Broken{"an absolute path", [](Json& p) { kamien(p)["punktyOpisy"] = "/etc/passwd"; },
-               {{"park.json", "sites.geoKamien.punktyOpisy", "\"/etc/passwd\" is not a path inside the content folder"}},
+        Broken{"a colour above 1",
+               [](Json& p) {
+                   kamien(p)["galleryColour"] = {0, 1.5, 0};
+               },
+               {{"park.json", "sites.geoKamien.galleryColour", kColour}},
                1},
-        Broken{"a number for a text", [](Json& p) { kamien(p)["placeName"] = 7; },
-               {{"park.json", "sites.geoKamien.placeName", "is not a text"}}, 1},
-        Broken{"an outdoor site without bounds", [](Json& p) { kamien(p).erase("graniceGPS"); },
-               {{"park.json", "sites.geoKamien.graniceGPS", "is missing"}}, 1},
+        Broken{"a picture outside the folder",
+               [](Json& p) { kamien(p)["baner"] = "../obrazki/a.png"; },
+               {{"park.json", "sites.geoKamien.baner",
+                 "\"../obrazki/a.png\" is not a path inside the content folder"}},
+               1},
+        Broken{"an absolute path",
+               [](Json& p) { kamien(p)["punktyOpisy"] = "/etc/passwd"; },
+               {{"park.json", "sites.geoKamien.punktyOpisy",
+                 "\"/etc/passwd\" is not a path inside the content folder"}},
+               1},
+        Broken{"a number for a text",
+               [](Json& p) { kamien(p)["placeName"] = 7; },
+               {{"park.json", "sites.geoKamien.placeName", "is not a text"}},
+               1},
+        Broken{"an outdoor site without bounds",
+               [](Json& p) { kamien(p).erase("graniceGPS"); },
+               {{"park.json", "sites.geoKamien.graniceGPS", "is missing"}},
+               1},
         Broken{"bounds from the south-east",
                [](Json& p) {
-                   kamien(p)["graniceGPS"] = {
-                       {"lefttop_lat", 50.4}, {"lefttop_lon", 20.6}, {"rightbottom_lat", 50.6}, {"rightbottom_lon", 20.4}};
+                   kamien(p)["graniceGPS"] = {{"lefttop_lat", 50.4},
+                                              {"lefttop_lon", 20.6},
+                                              {"rightbottom_lat", 50.6},
+                                              {"rightbottom_lon", 20.4}};
                },
-               {{"park.json", "sites.geoKamien.graniceGPS", "lefttop_lat 50.4 is not north of rightbottom_lat 50.6"},
-                {"park.json", "sites.geoKamien.graniceGPS", "lefttop_lon 20.6 is not west of rightbottom_lon 20.4"}},
+               {{"park.json", "sites.geoKamien.graniceGPS",
+                 "lefttop_lat 50.4 is not north of rightbottom_lat 50.6"},
+                {"park.json", "sites.geoKamien.graniceGPS",
+                 "lefttop_lon 20.6 is not west of rightbottom_lon 20.4"}},
                1},
-        Broken{"a latitude beyond the pole", [](Json& p) { kamien(p)["locGPS"]["latitude"] = 95; },
-               {{"park.json", "sites.geoKamien.locGPS.latitude", "95 is not between -90 and 90 degrees"}}, 1},
-        Broken{"a text key that nothing holds", [](Json& p) { kamien(p)["titleKey"] = "geoNicMText"; },
+        Broken{"a latitude beyond the pole",
+               [](Json& p) { kamien(p)["locGPS"]["latitude"] = 95; },
+               {{"park.json", "sites.geoKamien.locGPS.latitude", "95 is not between -90 and 90 degrees"}},
+               1},
+        Broken{"a text key that nothing holds",
+               [](Json& p) { kamien(p)["titleKey"] = "geoNicMText"; },
                {{"park.json", "sites.geoKamien.titleKey",
                  "no text geoNicMText in the translation table or the park's texts"}},
                1},
-        Broken{"an outdoor site without its near text", [](Json& p) { kamien(p).erase("nearKey"); },
-               {{"park.json", "sites.geoKamien.nearKey", "is missing"}}, 1},
-        Broken{"indoor given as text", [](Json& p) { kamien(p)["indoor"] = "no"; },
-               {{"park.json", "sites.geoKamien.indoor", "is not true or false"}}, 1},
-        Broken{"a photo that is a number", [](Json& p) { kamien(p)["photos"][1] = 2; },
-               {{"park.json", "sites.geoKamien.photos[2]", "is not a file name"}}, 1},
-        Broken{"two sites with one key", [](Json& p) { kamien(p)["key"] = "geoHala"; },
-               {{"park.json", "sites.geoHala.key", "geoHala is the key of an earlier site too"}}, 1},
-        Broken{"a site without a key", [](Json& p) { kamien(p).erase("key"); },
-               {{"park.json", "sites.2.key", "is missing"}}, 1},
+        Broken{"an outdoor site without its near text",
+               [](Json& p) { kamien(p).erase("nearKey"); },
+               {{"park.json", "sites.geoKamien.nearKey", "is missing"}},
+               1},
+        Broken{"indoor given as text",
+               [](Json& p) { kamien(p)["indoor"] = "no"; },
+               {{"park.json", "sites.geoKamien.indoor", "is not true or false"}},
+               1},
+        Broken{"a photo that is a number",
+               [](Json& p) { kamien(p)["photos"][1] = 2; },
+               {{"park.json", "sites.geoKamien.photos[2]", "is not a file name"}},
+               1},
+        Broken{"two sites with one key",
+               [](Json& p) { kamien(p)["key"] = "geoHala"; },
+               {{"park.json", "sites.geoHala.key", "geoHala is the key of an earlier site too"}},
+               1},
+        Broken{"a site without a key",
+               [](Json& p) { kamien(p).erase("key"); },
+               {{"park.json", "sites.2.key", "is missing"}},
+               1},
         Broken{"a misspelt member, which leaves the site in",
-               [](Json& p) { kamien(p)["bgrdColour"] = {0, 0, 0}; },
-               {{"park.json", "sites.geoKamien.bgrdColour", "is not a member of the park file"}}, 2},
+               [](Json& p) {
+                   kamien(p)["bgrdColour"] = {0, 0, 0};
+               },
+               {{"park.json", "sites.geoKamien.bgrdColour", "is not a member of the park file"}},
+               2},
         Broken{"a home site that is not sound",
                [](Json& p) { p["sites"][0]["baner"] = ""; },
                {{"park.json", "sites.geoHala.baner", "is empty"},
                 {"park.json", "homeSite", "geoHala is not a sound site of the park"}},
                1},
-        Broken{"a text without English", [](Json& p) { p["texts"]["geoKamienMText"].erase("en"); },
+        Broken{"a text without English",
+               [](Json& p) { p["texts"]["geoKamienMText"].erase("en"); },
                {{"park.json", "texts.geoKamienMText.en", "is missing"},
                 {"park.json", "sites.geoHala.titleKey",
                  "no text geoKamienMText in the translation table or the park's texts"},
@@ -183,13 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "no text geoKamienMText in the translation table or the park's texts"},
                 {"park.json", "homeSite", "geoHala is not a sound site of the park"}},
                0},
-        Broken{"no site", [](Json& p) { p["sites"] = Json::array(); },
+        Broken{"no site",
+               [](Json& p) { p["sites"] = Json::array(); },
                {{"park.json", "sites", "is not a list of one site or more"},
                 {"park.json", "homeSite", "geoHala is not a sound site of the park"}},
                0}),
     [](const auto& info) {
         std::string name;
-        for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        for (char ch : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
 
@@ -209,8 +251,11 @@ TEST(ParkFile, MapBoundsProjectAndContain) {
     struct Case {
         double lat, lon, x, y;
         bool inside;
-    } cases[] = {{50.6, 20.4, 0, 0, true}, {50.4, 20.6, 1000, 500, true}, {50.5, 20.5, 500, 250, true},
-                 {50.7, 20.5, 500, -250, false}, {50.5, 20.3, -500, 250, false}};
+    } cases[] = {{50.6, 20.4, 0, 0, true},
+                 {50.4, 20.6, 1000, 500, true},
+                 {50.5, 20.5, 500, 250, true},
+                 {50.7, 20.5, 500, -250, false},
+                 {50.5, 20.3, -500, 250, false}};
     for (const auto& c : cases) {
         const auto p = b.pixelOf(c.lat, c.lon, 1000, 500);
         ASSERT_TRUE(p);
@@ -232,7 +277,8 @@ TEST(ParkFile, TheAppStartsWithTheSoundSitesAndSaysWhatIsWrong) {
         std::vector<std::string> tiles;
     } cases[] = {
         {"no park file", std::nullopt, {"Park file: park.json: is missing"}, {}},
-        {"one site unsound", [] {
+        {"one site unsound",
+         [] {
              Json p = stenwald::readDiskJson(STENWALD_ASSETS_DIR "/park.json").value();
              p["sites"][2]["menuTile"] = 5;
              return p.dump();

@@ -25,10 +25,12 @@ TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
     };
     const auto odd = GalleryApp::SecondPark;
     const Case cases[] = {
-        {"geoCentrum", false, 1, 1, 1},   {"geoCentrum", false, 2, 2, 1},  {"geoCentrum", false, 13, 1, 7},
-        {"geoCentrum", false, 24, 2, 12}, {"geoCentrum", true, 1, 1, 1},   {"geoCentrum", true, 12, 12, 1},
-        {"geoCentrum", true, 13, 1, 2},   {"geoCentrum", true, 24, 12, 2}, {"geoOrdawice", false, 16, 2, 8},
-        {"geoOrdawice", true, 8, 8, 1},   {"geoOrdawice", true, 9, 1, 2},  {"geoTurmina", true, 12, 1, 2},
+        {"geoCentrum", false, 1, 1, 1},       {"geoCentrum", false, 2, 2, 1},
+        {"geoCentrum", false, 13, 1, 7},      {"geoCentrum", false, 24, 2, 12},
+        {"geoCentrum", true, 1, 1, 1},        {"geoCentrum", true, 12, 12, 1},
+        {"geoCentrum", true, 13, 1, 2},       {"geoCentrum", true, 24, 12, 2},
+        {"geoOrdawice", false, 16, 2, 8},     {"geoOrdawice", true, 8, 8, 1},
+        {"geoOrdawice", true, 9, 1, 2},       {"geoTurmina", true, 12, 1, 2},
         {"geoSkalisko", false, 4, 2, 2, odd}, {"geoSkalisko", false, 5, 1, 3, odd},
         {"geoSkalisko", true, 3, 3, 1, odd},  {"geoSkalisko", true, 4, 1, 2, odd},
         {"geoSkalisko", true, 5, 2, 2, odd},

@@ -55,14 +55,27 @@ TEST(HeaderBar, EachKindPlacesItsBarIconAndTitle) {
         const char* what;
         Kind kind;
         double width, height;
-        sw::Bounds bar;      // displayed bounds of the bar
-        double backHeight;   // displayed height of the back icon (natural: 96)
+        sw::Bounds bar;     // displayed bounds of the bar
+        double backHeight;  // displayed height of the back icon (natural: 96)
         double backX, titleX;
     } cases[] = {
         {"stretched, portrait", Kind::Stretched, 720, 1280, {0, 0, 720, 96}, 96, 36, 72},
-        {"stretched, landscape: half the width in height, the whole width", Kind::Stretched, 1280, 720,
-         {0, 0, 1280, 85.333333}, 85.333333, 64, 128},
-        {"column, landscape: the left half", Kind::Column, 1280, 720, {0, 0, 640, 85.333333}, 85.333333, 32, 64},
+        {"stretched, landscape: half the width in height, the whole width",
+         Kind::Stretched,
+         1280,
+         720,
+         {0, 0, 1280, 85.333333},
+         85.333333,
+         64,
+         128},
+        {"column, landscape: the left half",
+         Kind::Column,
+         1280,
+         720,
+         {0, 0, 640, 85.333333},
+         85.333333,
+         32,
+         64},
         {"coloured: wysNagl high", Kind::Coloured, 720, 1280, {0, 0, 720, 115.2}, 96, 36, 72},
         {"none: the icon alone at the corner", Kind::None, 720, 1280, {0, 0, 0, 0}, 96, 48, 0},
     };

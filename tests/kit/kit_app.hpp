@@ -24,8 +24,8 @@ inline sw::AppHooks hooks(Factory demo, std::vector<test_support::Visit>* visits
         stenwald::App::begin();
         stenwald::loadGlobals(p);
         p.screens->registerScreen("demo", demo);
-        p.screens->registerScreen("other",
-                                  [visits] { return std::make_unique<test_support::RecorderScreen>("other", visits); });
+        p.screens->registerScreen(
+            "other", [visits] { return std::make_unique<test_support::RecorderScreen>("other", visits); });
         sw::TransitionOptions now;
         now.time = 0;
         p.screens->gotoScreen("demo", now);

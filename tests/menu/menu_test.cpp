@@ -5,8 +5,8 @@
 
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
-#include "menu_fixture.hpp"
 #include "menu/menu_state.hpp"
+#include "menu_fixture.hpp"
 
 using namespace menu_test;
 using sw::Json;

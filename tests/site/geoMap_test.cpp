@@ -1,7 +1,8 @@
 // The site map: the pin placement by a table (the frame's clamp, zoom and fling are the kit's
-// ZoomFrame and Fling, tried in tests/kit), and the screen driven through the headless app over tests/data/map (maps of 1200 x 1600 at the
-// reserves and 1000 x 1000 at the centre; Turmina's four points lie inside its bounds, the
-// fourth on the second; Morwinia's first point lies near the left edge of the map).
+// ZoomFrame and Fling, tried in tests/kit), and the screen driven through the headless app over
+// tests/data/map (maps of 1200 x 1600 at the reserves and 1000 x 1000 at the centre; Turmina's four points
+// lie inside its bounds, the fourth on the second; Morwinia's first point lies near the left edge of the
+// map).
 #include "site/geoMap.hpp"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,10 @@
 #include "frame/app_object.hpp"
 #include "frame/globals.hpp"
 #include "frame/sites.hpp"
-#include "site/gps.hpp"
-#include "support/test_app.hpp"
-#include "support/shipped_park.hpp"
 #include "site/explore_state.hpp"
+#include "site/gps.hpp"
+#include "support/shipped_park.hpp"
+#include "support/test_app.hpp"
 
 using sw::TouchPhase;
 

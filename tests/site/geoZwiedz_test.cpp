@@ -5,9 +5,9 @@
 
 #include "frame/app_object.hpp"
 #include "frame/globals.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site_app.hpp"
-#include "site/explore_state.hpp"
 
 using site_test::SiteApp;
 
