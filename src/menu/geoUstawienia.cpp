@@ -36,8 +36,7 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
                           std::optional<std::pair<Millis, std::string>> animation) {
     // A settings file that exists but cannot be decoded gives no record: start from the default
     // text's, so that the visitor's choice is what gets written.
-    Json r = (record && record->is_object()) ? *record
-                                             : sw::parseJson(kDefaultSettingsText).value_or(Json::object());
+    Json r = (record && record->is_object()) ? *record : firstStartSettings();
     r["language"] = language;
     if (animation) {
         r["AnimationTime"] = animation->first;

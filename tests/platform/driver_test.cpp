@@ -91,7 +91,7 @@ public:
         view.insert(pic);
     }
     void didShow(Group&, const Params&) override {
-        input_ = platform().textInputs->create(TextInputKind::SingleLine, {100, 1000, 620, 1060});
+        input_ = platform().textInputs->create(TextInputKind::SingleLine, {100, 1000, 620, 1060}, 8);
         input_->name = "field";
         input_->setListener([this](const TextInputEvent& e) {
             log_.events.push_back("input " + std::to_string(int(e.phase)) + " " + e.text);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 
@@ -34,6 +35,13 @@ QtSystem::QtSystem(std::function<void()> exit)
 void QtSystem::exitApp() {
     // Not from inside the unit of work that asked: the app finishes its step first.
     QTimer::singleShot(0, [exit = exit_] { exit(); });
+}
+
+std::vector<std::string> QtSystem::preferredLanguages() const {
+    std::vector<std::string> out;
+    for (const QString& tag : QLocale::system().uiLanguages())
+        if (tag != "C" && tag != "POSIX") out.push_back(tag.toStdString());
+    return out;
 }
 
 void StdoutConsole::print(const std::string& line) {

@@ -1,7 +1,7 @@
 #pragma once
 // The small desktop services: the clock (monotonic since start, wall clock, local time), the
 // system (platform "Linux", Escape is the back key, exit closes the app) and the console
-// (standard output).
+// (standard output), the system's languages.
 
 #include <QElapsedTimer>
 
@@ -29,6 +29,11 @@ public:
     bool hasBackKey() const override { return true; }
     void exitApp() override;
     void hideStatusBar() override {}  // a desktop window has no status bar
+    // The system's UI languages (QLocale::system().uiLanguages()); the "C" or "POSIX" locale
+    // states no preference.
+    std::vector<std::string> preferredLanguages() const override;
+    // Qt reports no such setting of the desktop.
+    bool prefersReducedMotion() const override { return false; }
 
 private:
     std::function<void()> exit_;

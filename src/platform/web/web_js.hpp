@@ -12,6 +12,9 @@ double swjs_unix_ms();  // Date.now()
 // The local date and time: year, month (1..12), day, hour, minute, second, weekday (0 Sunday).
 void swjs_local_time(int* out7);
 double swjs_random_seed();
+// navigator.languages as a JSON array of strings; whether prefers-reduced-motion: reduce holds.
+char* swjs_languages();
+int swjs_reduced_motion();
 void swjs_console(const char* line);
 
 // Files. Resources are the files beside the page (texts fetched before start, pictures
@@ -52,7 +55,8 @@ int swjs_take_dirty();
 // Alerts, inputs and pages over the canvas; frames in content units.
 void swjs_alert_show(int id, const char* title, const char* message, const char* buttonsJson);
 void swjs_alert_cancel(int id);
-void swjs_input_create(int id, int kind);
+// kind: 0 single line, 1 numeric, 2 several lines; maxLength in UTF-16 units (maxlength).
+void swjs_input_create(int id, int kind, int maxLength);
 void swjs_input_frame(int id, double left, double top, double right, double bottom);
 void swjs_input_set_text(int id, const char* text);
 char* swjs_input_text(int id);

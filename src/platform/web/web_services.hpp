@@ -29,6 +29,9 @@ public:
     bool hasBackKey() const override { return true; }
     void exitApp() override;
     void hideStatusBar() override {}
+    // navigator.languages and the media query prefers-reduced-motion: reduce.
+    std::vector<std::string> preferredLanguages() const override;
+    bool prefersReducedMotion() const override;
     bool exitRequested = false;
 };
 
@@ -59,7 +62,7 @@ private:
 
 class WebTextInputs : public TextInputs {
 public:
-    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame) override;
+    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame, std::size_t maxLength) override;
     void clearFocus() override;
     void event(int id, int phase, const std::string& text);  // from the page
     Json liveJson() const;
