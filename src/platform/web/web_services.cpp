@@ -328,4 +328,19 @@ void WebConnectivity::result(int id, bool connected) {
     if (done) done(connected);
 }
 
+// --- the offline store
+
+void WebOfflineStore::download() {
+    if (!status_.downloading && !status_.complete()) swjs_offline_download();
+}
+
+void WebOfflineStore::cancel() {
+    if (status_.downloading) swjs_offline_cancel();
+}
+
+void WebOfflineStore::report(const Status& status) {
+    status_ = status;
+    changed.notify();
+}
+
 }  // namespace sw

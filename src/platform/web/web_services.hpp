@@ -153,4 +153,17 @@ private:
     int nextId_ = 1;
 };
 
+// The browser's offline store: the service worker's cache of the site, which the page fills
+// (see site/boot.js). The page reports every change of its status (status()).
+class WebOfflineStore : public OfflineStore {
+public:
+    Status status() const override { return status_; }
+    void download() override;
+    void cancel() override;
+    void report(const Status& status);  // from the page
+
+private:
+    Status status_{0, 0, true, false, {}};
+};
+
 }  // namespace sw
