@@ -24,27 +24,14 @@ using Matrix = DisplayObject::Matrix;
 
 int folderCode(Folder folder) { return folder == Folder::Documents ? 1 : 0; }
 
-// An axis-aligned box in canvas pixels.
-struct Box {
-    double left, top, right, bottom;
-    bool intersects(const Box& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-    Box intersected(const Box& o) const {
-        return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-    }
-};
+// Boxes here are in canvas pixels.
+bool intersects(const Bounds& a, const Bounds& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
-Box deviceBox(const Matrix& m, double w, double h) {
-    const Point corners[4] = {m.map({0, 0}), m.map({w, 0}), m.map({0, h}), m.map({w, h})};
-    Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Point& p : corners) {
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.top = std::min(b.top, p.y);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
+Bounds intersected(const Bounds& a, const Bounds& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
 // FNV-1a over the drawing calls' arguments.
@@ -69,8 +56,8 @@ private:
 // Walks the graph; with draw set it paints, else it only takes the digest.
 struct Painter {
     bool draw = false;
-    Box canvas{0, 0, 0, 0};   // the canvas, in its pixels
-    Box reach{0, 0, 0, 0};    // a screen around it: pictures there are fetched ahead
+    Bounds canvas;  // the canvas, in its pixels
+    Bounds reach;   // a screen around it: pictures there are fetched ahead
     bool complete = true;     // every picture drawn was decoded
     Digest digest;
 
@@ -90,7 +77,7 @@ struct Painter {
         if (draw) swjs_fill_rect(w, h, c.r, c.g, c.b, c.a, radius);
     }
 
-    void paint(const DisplayObject& object, const Matrix& parent, double parentOpacity, const Box& clip) {
+    void paint(const DisplayObject& object, const Matrix& parent, double parentOpacity, const Bounds& clip) {
         if (!object.isVisible || object.alpha <= 0) return;
         const double opacity = parentOpacity * std::min(1.0, object.alpha);
         const Matrix frame = parent * object.localTransform();
@@ -109,7 +96,7 @@ struct Painter {
                     digest.add(container->width());
                     digest.add(container->height());
                     if (draw) swjs_clip(container->width(), container->height());
-                    const Box inner = clip.intersected(deviceBox(frame, container->width(), container->height()));
+                    const Bounds inner = intersected(clip, mappedBox(frame, container->width(), container->height()));
                     children(*group, frame, opacity, inner);
                     digest.add(5);
                     if (draw) swjs_restore();
@@ -122,9 +109,9 @@ struct Painter {
 
         if (auto* image = dynamic_cast<const Image*>(&object)) {
             if (!image->isLoaded()) return;
-            const Box box = deviceBox(frame, image->width(), image->height());
-            if (!box.intersects(clip)) {
-                if (draw && box.intersects(reach)) swjs_prefetch_image(folderCode(image->folder()), image->path().c_str());
+            const Bounds box = mappedBox(frame, image->width(), image->height());
+            if (!intersects(box, clip)) {
+                if (draw && intersects(box, reach)) swjs_prefetch_image(folderCode(image->folder()), image->path().c_str());
                 return;
             }
             setTransform(frame);
@@ -169,7 +156,7 @@ struct Painter {
         }
     }
 
-    void children(const Group& group, const Matrix& frame, double opacity, const Box& clip) {
+    void children(const Group& group, const Matrix& frame, double opacity, const Bounds& clip) {
         for (std::size_t i = 0; i < group.numChildren(); ++i) paint(*group.child(i), frame, opacity, clip);
     }
 };

@@ -134,7 +134,9 @@
       if (!r.ok) throw new Error(`${r.status} ${sitePath}`);
       if (hasStore() && api.site.files[sitePath]) {
         const copy = r.clone();
-        store().then((c) => c.put(address, copy)).then(() => offline.stored(sitePath), () => {});
+        ++api.pendingStores;
+        store().then((c) => c.put(address, copy)).then(() => offline.stored(sitePath), () => {})
+          .finally(() => { --api.pendingStores; });
       }
       return r;
     });
@@ -306,6 +308,7 @@
   const api = {
     ctx,
     pendingWrites: 0,
+    pendingStores: 0,  // files shown, on their way into the offline store
     sizes: {},
     files: new Set(),
     texts: {},
@@ -977,6 +980,7 @@
     get firstFrameAt() { return api.firstFrameAt; },
     get firstCompleteFrameAt() { return api.firstCompleteFrameAt; },
     get pendingWrites() { return api.pendingWrites; },
+    get pendingStores() { return api.pendingStores; },
     get opened() { return api.opened.slice(); },
     // Animation frames the page asked for (painted or not).
     get frameCallbacks() { return api.frameCallbacks; },
