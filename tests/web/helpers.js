@@ -118,4 +118,42 @@ async function drag(page, x1, y1, x2, y2, ms) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { STEP_MS, launch, setLanguages, dump, findNode, settle, pagePoint, tap, drag, sleep };
+// A mid-range phone: a 412 x 915 viewport with touch, the CPU four times slower, 1.6 Mbit/s
+// down, 750 kbit/s up and 150 ms of round trip.
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const PHONE_NETWORK = { offline: false, downloadThroughput: 200000, uploadThroughput: 93750, latency: 150 };
+
+// The phone's screen, CPU and (unless network is false) network for the page.
+async function emulatePhone(page, { network = true, landscape = false } = {}) {
+  await page.setViewport(landscape ? { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true } : PHONE);
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const conditions = network ? { ...PHONE_NETWORK } : { offline: false, downloadThroughput: -1, uploadThroughput: -1, latency: 0 };
+  await session.send('Network.emulateNetworkConditions', conditions);
+  return session;
+}
+
+// Service workers started from now on get the phone's network too: each target has a network
+// of its own, so the page's emulation does not reach them.
+function throttleWorkers(browser, conditions = PHONE_NETWORK) {
+  browser.on('targetcreated', async (target) => {
+    if (target.type() !== 'service_worker') return;
+    try {
+      const session = await target.createCDPSession();
+      await session.send('Network.emulateNetworkConditions', conditions);
+    } catch (e) { /* the worker ended already */ }
+  });
+}
+
+// The touch screen: a tap at an object's place.
+async function touch(page, name) {
+  const d = await dump(page);
+  const node = findNode(d.tree, name);
+  assert(node, `no visible object named ${name} on ${d.screen}`);
+  const [l, t, r, b] = node.bounds;
+  const [x, y] = await pagePoint(page, d, (l + r) / 2, (t + b) / 2);
+  await page.touchscreen.tap(x, y);
+}
+
+module.exports = { STEP_MS, PHONE, PHONE_NETWORK, launch, setLanguages, dump, findNode, settle, pagePoint, tap, touch,
+  drag, sleep, emulatePhone, throttleWorkers };

@@ -60,6 +60,15 @@ function configFor(origin, file) {
   return file;
 }
 
+// The requests of a site server's log: {method, path, status, encoding, bytes}.
+function requests(log) {
+  if (!fs.existsSync(log)) return [];
+  return fs.readFileSync(log, 'utf8').split('\n').filter(Boolean).map((line) => {
+    const [method, p, status, encoding, bytes] = line.split(' ');
+    return { method, path: p, status: Number(status), encoding, bytes: Number(bytes) };
+  });
+}
+
 // Writes the site into `out`; `assets` (default: the shipped content) and `config` as
 // make_site.py takes them.
 function buildSite({ build, out, config, assets }) {
@@ -70,11 +79,12 @@ function buildSite({ build, out, config, assets }) {
   return out;
 }
 
-// Serves `dir` until stop(); every request is a line of `log` ("METHOD PATH STATUS ENCODING BYTES").
-function startSite(dir, log) {
+// Serves `dir` until stop() (on `port`, or any free one); every request is a line of `log`
+// ("METHOD PATH STATUS ENCODING BYTES").
+function startSite(dir, log, port = 0) {
   const template = process.env.STENWALD_WEB_SERVER ||
     `/usr/bin/python3 ${path.join(ROOT, 'tools', 'website', 'serve.py')} {dir} --port {port} --log {log}`;
-  const line = template.replace(/\{dir\}/g, dir).replace(/\{log\}/g, log).replace(/\{port\}/g, '0');
+  const line = template.replace(/\{dir\}/g, dir).replace(/\{log\}/g, log).replace(/\{port\}/g, String(port));
   const child = spawn('/bin/sh', ['-c', `exec ${line}`], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -99,4 +109,4 @@ function startSite(dir, log) {
   });
 }
 
-module.exports = { weatherReply, services, configFor, buildSite, startSite, ROOT };
+module.exports = { weatherReply, services, configFor, buildSite, startSite, requests, ROOT };

@@ -65,6 +65,24 @@ class FontSubsetCheck(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
 
 
+class Faces(unittest.TestCase):
+    def test_the_faces_hold_the_subset_and_come_out_the_same_in_every_build(self):
+        from fontTools.ttLib import TTFont
+        fonts = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            make_site.make_fonts(fonts, a)
+            make_site.make_fonts(fonts, b)
+            wanted = {code for lo, hi in make_site.SUBSET for code in range(lo, hi + 1)}
+            for face in make_site.FACES:
+                name = f"fonts/Roboto-{face}.woff2"
+                with open(os.path.join(a, name), "rb") as f, open(os.path.join(b, name), "rb") as g:
+                    self.assertEqual(f.read(), g.read(), name)
+                font = TTFont(os.path.join(a, name))
+                self.assertEqual(font.flavor, "woff2")
+                self.assertEqual(set(font.getBestCmap()), wanted, name)
+                self.assertIn("kern", {r.FeatureTag for r in font["GPOS"].table.FeatureList.FeatureRecord}, name)
+
+
 class CompressedCopies(unittest.TestCase):
     def test_copies_decompress_to_the_file_and_only_smaller_ones_are_kept(self):
         with tempfile.TemporaryDirectory() as out:

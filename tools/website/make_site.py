@@ -158,7 +158,8 @@ def make_fonts(fonts, out):
     unicodes = [code for a, b in SUBSET for code in range(a, b + 1)]
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     for face in FACES:
-        font = TTFont(os.path.join(fonts, f"Roboto-{face}.ttf"))
+        # The source's own timestamp kept: the same faces give the same bytes in every build.
+        font = TTFont(os.path.join(fonts, f"Roboto-{face}.ttf"), recalcTimestamp=False)
         missing = [code for code in unicodes if code not in font.getBestCmap()]
         if missing:
             fail(f"Roboto-{face} has no glyph for " + ", ".join(f"U+{c:04X}" for c in missing[:8]))
