@@ -20,7 +20,11 @@ Roboto faces as WOFF2 subsets (fonts/) and the content (assets/, as the desktop 
   - "assets", "sizes", "texts": every asset's path, the natural size of every picture (read
     from the files' headers: the layout needs them before a picture is decoded) and the
     content of the text files the app reads synchronously (JSON, small), which the page thus
-    loads in one request.
+    loads in one request;
+  - "variants": the pictures the page draws from another file: a PNG picture over 16 KB (the
+    banners' and tiles' textures) has a WebP copy beside it (PATH.webp, quality 90, its
+    transparency kept whole) where that is at most half its size. The PNG itself stays in the
+    site, but is listed in "files" only where a page of the content shows it.
 
 Every text and wasm file gets a brotli (FILE.br, quality 11) and a gzip (FILE.gz, level 9)
 copy beside it, written only where smaller: a server answers with one of them by
@@ -52,6 +56,7 @@ SITE_SOURCES = os.path.join(ROOT, "src", "platform", "web", "site")
 PICTURES = (".png", ".jpg", ".jpeg")
 TEXTS = (".json", ".txt")
 COMPRESSED = (".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".svg", ".txt")
+WEBP_FROM_BYTES = 16000
 FACES = ("Thin", "Regular", "Bold")
 # The app's sources whose string literals a visitor reads (the platform's are diagnostics).
 APP_SOURCES = ("app", "frame", "kit", "menu", "site", "gallery", "reservations", "info")
@@ -212,6 +217,33 @@ def make_icons(out):
             icon.save(os.path.join(out, "icons", name), optimize=True)
 
 
+def web_variant(path, out_path):
+    """Writes the WebP copy of a PNG picture; False (and no copy) where it is not worth it."""
+    if not path.lower().endswith(".png") or os.path.getsize(path) <= WEBP_FROM_BYTES:
+        return False
+    with Image.open(path) as picture:
+        picture.save(out_path, "WEBP", quality=90, method=4)
+    if os.path.getsize(out_path) * 2 > os.path.getsize(path):
+        os.remove(out_path)
+        return False
+    return True
+
+
+def pages_pictures(assets):
+    """The asset paths that the content's HTML pages name (src and href)."""
+    named = set()
+    for folder, dirs, files in os.walk(assets):
+        for name in files:
+            if not name.lower().endswith(".html"):
+                continue
+            full = os.path.join(folder, name)
+            with open(full, encoding="utf-8") as f:
+                for ref in re.findall(r'(?:src|href)="([^"#?]+)"', f.read()):
+                    target = os.path.normpath(os.path.join(os.path.dirname(full), ref))
+                    named.add(os.path.relpath(target, assets).replace(os.sep, "/"))
+    return named
+
+
 def file_hash(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()[:16]
@@ -281,7 +313,7 @@ def main():
     make_icons(out)
 
     assets = asset_files(args.assets)
-    sizes, texts = {}, {}
+    sizes, texts, variants = {}, {}, {}
     for path in assets:
         full = os.path.join(args.assets, path)
         if path == "config.json" and args.config:
@@ -292,6 +324,8 @@ def main():
             try:
                 with Image.open(full) as picture:
                     sizes[path] = list(picture.size)
+                if web_variant(full, os.path.join(out, "assets", path + ".webp")):
+                    variants[path] = path + ".webp"
             except OSError:
                 pass  # not a picture: the app finds no size, as on the desktop
         elif lower.endswith(TEXTS):
@@ -304,21 +338,24 @@ def main():
         f.write(manifest)
 
     # Every file of the site by its hash, but those the page asks for by their plain name
-    # (index.html, sw.js, site.json) and the texts that site.json holds.
+    # (index.html, sw.js, site.json), the texts that site.json holds and the pictures drawn
+    # from their variants (unless a page shows them).
+    shown_by_pages = pages_pictures(args.assets)
     files = {}
     for folder, dirs, names in os.walk(out):
         dirs.sort()
         for name in sorted(names):
             full = os.path.join(folder, name)
             path = os.path.relpath(full, out).replace(os.sep, "/")
-            if path.startswith("assets/") and path[len("assets/"):] in texts:
+            asset = path[len("assets/"):] if path.startswith("assets/") else None
+            if asset is not None and (asset in texts or (asset in variants and asset not in shown_by_pages)):
                 continue
             files[path] = [file_hash(full), os.path.getsize(full)]
     shell = sorted(p for p in files if not p.startswith("assets/"))
-    digest = hashlib.sha256(json.dumps([files, texts, sizes], sort_keys=True).encode()).hexdigest()
+    digest = hashlib.sha256(json.dumps([files, texts, sizes, variants], sort_keys=True).encode()).hexdigest()
     version = digest[:16]
     site = {"version": version, "files": files, "shell": shell, "assets": assets, "sizes": sizes,
-            "texts": texts}
+            "texts": texts, "variants": variants}
     site_path = os.path.join(out, "site.json")
     with open(site_path, "w", encoding="utf-8") as f:
         json.dump(site, f, ensure_ascii=False, separators=(",", ":"), sort_keys=True)

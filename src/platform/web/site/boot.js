@@ -156,7 +156,7 @@
     images.set(key, entry);
     const source = folder === 1
       ? Promise.resolve(new Blob([documents.get(path) || new Uint8Array()]))
-      : fetchSiteFile('assets/' + path).then((r) => r.blob());
+      : fetchSiteFile('assets/' + ((api.site.variants || {})[path] || path)).then((r) => r.blob());
     source.then((blob) => createImageBitmap(blob)).then((bitmap) => {
       entry.state = 'ready';
       entry.bitmap = bitmap;
@@ -879,17 +879,20 @@
     requestFrame();
   }
   // Each animation frame's work (the loop advanced, the canvas painted), in ms, recorded
-  // while a benchmark asks for it. Each entry: [work ms, ms since the previous animation frame].
+  // while a benchmark asks for it. Each entry: [work ms, ms since the previous animation
+  // frame, whether that one asked for this one at once (frames in a row, as while something
+  // moves)].
   let frameTimes = null;
-  let lastFrame = null;
+  let lastFrame = null, lastAskedAtOnce = false;
   api.frameCallbacks = 0;
   function frame(t) {
     frameRequested = false;
     ++api.frameCallbacks;
     const begin = performance.now();
     const next = window.Module._sw_web_frame(t);
-    if (frameTimes) frameTimes.push([performance.now() - begin, lastFrame === null ? 0 : t - lastFrame]);
+    if (frameTimes) frameTimes.push([performance.now() - begin, lastFrame === null ? 0 : t - lastFrame, lastAskedAtOnce]);
     lastFrame = t;
+    lastAskedAtOnce = next === 0;
     if (next === 0) {
       requestFrame();
     } else if (next > 0 && wakeTimer === null && !frameRequested) {
