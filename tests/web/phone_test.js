@@ -408,16 +408,15 @@ async function main() {
   await page.reload({ waitUntil: 'load' });
   await started(page);
   const nextVersion = JSON.parse(fs.readFileSync(path.join(nextDir, 'site.json'), 'utf8')).version;
-  // The new release's worker is active once its site.json is in the store and the old one's
-  // is gone.
+  // The new release's worker is active once it stored its site.json and nothing installs.
   const hashOf = (file) => require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 16);
-  const siteAddresses = [path.join(siteDir, 'site.json'), path.join(nextDir, 'site.json')].map((f) => `/site.json?h=${hashOf(f)}`);
-  await page.waitForFunction(async ([before, now]) => {
+  const nextSite = `/site.json?h=${hashOf(path.join(nextDir, 'site.json'))}`;
+  await page.waitForFunction(async (now) => {
     const r = await navigator.serviceWorker.getRegistration();
-    if (!r || !r.active || r.waiting || r.installing) return false;
+    if (!r || !r.active || r.active.state !== 'activated' || r.waiting || r.installing) return false;
     const held = (await (await caches.open('stenwald-site')).keys()).map((q) => new URL(q.url).pathname + new URL(q.url).search);
-    return held.includes(now) && !held.includes(before);
-  }, { timeout: 60000, polling: 500 }, siteAddresses);
+    return held.includes(now);
+  }, { timeout: 60000, polling: 500 }, nextSite);
   await sleep(1000);
   const fetched = requests(nextLog).filter((r) => r.path.includes('?h=')).map((r) => r.path.replace(/\?h=.*/, ''));
   assert.deepStrictEqual([...new Set(fetched)].sort(), ['assets/galeria/o05.jpg', 'site.json'].map((p) => '/' + p),

@@ -30,7 +30,7 @@ TYPES = {
     ".css": "text/css; charset=utf-8", ".json": "application/json",
     ".webmanifest": "application/manifest+json", ".wasm": "application/wasm",
     ".png": "image/png", ".jpg": "image/jpeg", ".jpeg": "image/jpeg", ".svg": "image/svg+xml",
-    ".woff2": "font/woff2", ".ttf": "font/ttf", ".txt": "text/plain; charset=utf-8",
+    ".woff2": "font/woff2", ".ttf": "font/ttf", ".webp": "image/webp", ".txt": "text/plain; charset=utf-8",
 }
 # The copies beside a file, in the order they are preferred.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))

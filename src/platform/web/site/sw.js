@@ -6,7 +6,8 @@
 //     site.json, the manifest and icons), fetching only those it does not hold yet, and the
 //     new copies of files kept from the release before (unless the visitor saves data:
 //     those come again when they are shown).
-//   - Activating it drops what the new release no longer names.
+//   - Activating it drops what neither it nor the release before names (a page of that one
+//     may still be open).
 //   - Requests: the cache answers first; anything else of the site is fetched and kept, but
 //     for the page's own requests (header X-Stenwald-Store), which the page keeps itself.
 //     A plain path of the site (an iframe's page, its pictures, the manifest's icons) is
@@ -81,8 +82,20 @@ self.addEventListener('activate', (event) => {
       if (key.startsWith('stenwald-') && key !== CACHE) await caches.delete(key);
     const c = await cache();
     const { addresses } = await hashed();
+    // A page of the release before may still be open and ask for its own files: those stay
+    // until the next release (the last site.json stored before this one names them).
+    const keep = new Set(addresses);
+    const sites = (await c.keys()).filter((r) => /\/site\.json\?h=[0-9a-f]{16}$/.test(r.url) && !keep.has(r.url));
+    const before = sites.pop();
+    if (before) {
+      keep.add(before.url);
+      try {
+        const files = (await (await c.match(before)).json()).files;
+        for (const [path, [hash]] of Object.entries(files)) keep.add(`${new URL(path, PAGE).href}?h=${hash}`);
+      } catch (e) { /* unreadable: nothing of it kept */ }
+    }
     for (const request of await c.keys())
-      if (request.url !== PAGE && !addresses.has(request.url)) await c.delete(request);
+      if (request.url !== PAGE && !keep.has(request.url)) await c.delete(request);
     await self.clients.claim();
   })());
 });
