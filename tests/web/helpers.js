@@ -88,12 +88,17 @@ async function pagePoint(page, d, x, y) {
   return [box[0] + (x * box[2]) / d.content.width, box[1] + (y * box[3]) / d.content.height];
 }
 
-async function tap(page, name) {
+// The page point of the centre of the front-most visible object of that name.
+async function placeOf(page, name) {
   const d = await dump(page);
   const node = findNode(d.tree, name);
   assert(node, `no visible object named ${name} on ${d.screen}`);
   const [l, t, r, b] = node.bounds;
-  const [x, y] = await pagePoint(page, d, (l + r) / 2, (t + b) / 2);
+  return pagePoint(page, d, (l + r) / 2, (t + b) / 2);
+}
+
+async function tap(page, name) {
+  const [x, y] = await placeOf(page, name);
   await page.mouse.move(x, y);
   await page.mouse.down();
   await new Promise((res) => setTimeout(res, 50));
@@ -147,11 +152,7 @@ function throttleWorkers(browser, conditions = PHONE_NETWORK) {
 
 // The touch screen: a tap at an object's place.
 async function touch(page, name) {
-  const d = await dump(page);
-  const node = findNode(d.tree, name);
-  assert(node, `no visible object named ${name} on ${d.screen}`);
-  const [l, t, r, b] = node.bounds;
-  const [x, y] = await pagePoint(page, d, (l + r) / 2, (t + b) / 2);
+  const [x, y] = await placeOf(page, name);
   await page.touchscreen.tap(x, y);
 }
 

@@ -39,6 +39,14 @@ fs.mkdirSync(shots, { recursive: true });
 const shot = (page, name) => page.screenshot({ path: path.join(shots, name + '.png') });
 const ok = (what) => console.log('ok - ' + what);
 
+// Touches each object in turn, waiting each time until its screen stands still.
+async function walk(page, ...steps) {
+  for (const [name, screen] of steps) {
+    await touch(page, name);
+    await settle(page, screen);
+  }
+}
+
 async function started(page) {
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready, { timeout: 60000 });
 }
@@ -204,10 +212,7 @@ async function main() {
     // app goes on; so does a text longer than the element's limit set around it.
     await touch(page, 'menu.headerButton');
     await sleep(1500);
-    await touch(page, 'menu.row.4');
-    await settle(page, 'geoCentrumRezerwacje');
-    await touch(page, 'rez.tile.rezerwuj');
-    await settle(page, 'geoCentrumWyslijRezerwacje');
+    await walk(page, ['menu.row.4', 'geoCentrumRezerwacje'], ['rez.tile.rezerwuj', 'geoCentrumWyslijRezerwacje']);
     const limits = await page.$$eval('input, textarea', (els) => els.map((e) => e.maxLength));
     assert.deepStrictEqual(limits, [20, 40, 2000], 'the elements\' limits (hour, phone, comment)');
     await page.focus('textarea');
@@ -233,8 +238,7 @@ async function main() {
     await shot(page, 'form_after_paste');
     await page.keyboard.press('Escape');
     await settle(page, 'geoCentrumRezerwacje');
-    await touch(page, 'rez.tile.galeria');
-    await settle(page, 'geoGaleria');
+    await walk(page, ['rez.tile.galeria', 'geoGaleria']);
     ok('a paste of 2,000,000 characters keeps 2000 and the app works on');
     await context.close();
   }
@@ -254,7 +258,7 @@ async function main() {
     assert.strictEqual(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.strictEqual(d.settings.AnimationTime, 0, 'less motion: transitions off');
     await touch(page, 'tile.geoTurmina');
-    await sleep(100);
+    await sleep(100);  // a transition would still run
     d = await dump(page);
     assert.strictEqual(d.inTransition, false, 'the screen changes at once');
     await settle(page, 'geoObiekt');
@@ -288,10 +292,7 @@ async function main() {
     await page.goto(origin + '/', { waitUntil: 'load' });
     await started(page);
     await settle(page, 'menu');
-    await touch(page, 'tile.geoMorwinia');
-    await settle(page, 'geoObiekt');
-    await touch(page, 'obiekt.tile.galeria');
-    await settle(page, 'geoGaleria');
+    await walk(page, ['tile.geoMorwinia', 'geoObiekt'], ['obiekt.tile.galeria', 'geoGaleria']);
     const mark = requests(log).length;
     await touch(page, 'galeria.frame.2');
     await settle(page, 'geoGaleriaObrazek');
@@ -378,12 +379,8 @@ async function main() {
   await page.reload({ waitUntil: 'load' });
   await started(page);
   await settle(page, 'menu');
-  await touch(page, 'tile.geoOrdawice');
-  await settle(page, 'geoObiekt');
-  await touch(page, 'obiekt.tile.galeria');
-  await settle(page, 'geoGaleria');
-  await touch(page, 'galeria.frame.3');
-  await settle(page, 'geoGaleriaObrazek');
+  await walk(page, ['tile.geoOrdawice', 'geoObiekt'], ['obiekt.tile.galeria', 'geoGaleria'],
+    ['galeria.frame.3', 'geoGaleriaObrazek']);
   const pictures = await page.evaluate(() => window.stenwald.pictures);
   assert.strictEqual(pictures.failed, 0, 'pictures that failed offline');
   await shot(page, 'offline_photo');
