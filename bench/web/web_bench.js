@@ -38,8 +38,8 @@ let over = 0;
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 // A figure's median and worst against its budget (null: shown for information only).
 function report(what, values, budget, unit) {
-  const digits = unit === 'ms' ? 0 : unit === 'MB' ? 2 : 1;
   const worst = Math.max(...values);
+  const digits = unit === 'MB' ? 2 : unit === 'ms' && worst >= 100 ? 0 : 1;
   const shown = `${what}: median ${median(values).toFixed(digits)} / worst ${worst.toFixed(digits)} ${unit}`;
   if (budget === null) return console.log(shown);
   const ok = worst <= budget;
