@@ -206,7 +206,6 @@ void WebApp::start() {
 double WebApp::frame(double) {
     Impl& d = *impl_;
     d.advance();
-    d.followLanguage();
     // A frame is painted when what it would draw changed, or something outside the graph
     // did (a picture decoded, the canvas resized): an idle screen is not painted again.
     const bool outside = swjs_take_dirty() != 0;
