@@ -37,11 +37,15 @@ void QtSystem::exitApp() {
     QTimer::singleShot(0, [exit = exit_] { exit(); });
 }
 
-std::vector<std::string> QtSystem::preferredLanguages() const {
+std::vector<std::string> preferredLanguagesOf(const QStringList& uiLanguages) {
     std::vector<std::string> out;
-    for (const QString& tag : QLocale::system().uiLanguages())
-        if (tag != "C" && tag != "POSIX") out.push_back(tag.toStdString());
+    for (const QString& tag : uiLanguages)
+        if (tag != "C" && tag != "POSIX" && !tag.isEmpty()) out.push_back(tag.toStdString());
     return out;
+}
+
+std::vector<std::string> QtSystem::preferredLanguages() const {
+    return preferredLanguagesOf(QLocale::system().uiLanguages());
 }
 
 void StdoutConsole::print(const std::string& line) {

@@ -4,6 +4,7 @@
 // (standard output), the system's languages.
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include "platform/services.hpp"
 
@@ -38,6 +39,10 @@ public:
 private:
     std::function<void()> exit_;
 };
+
+// The languages of QLocale::uiLanguages() as the app takes them: the "C" and "POSIX" locales
+// state no preference and are left out.
+std::vector<std::string> preferredLanguagesOf(const QStringList& uiLanguages);
 
 class StdoutConsole : public Console {
 public:
