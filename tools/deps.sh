@@ -14,6 +14,7 @@ PACKAGES=(
   python3-pil python3-numpy
   locales
   emscripten node-acorn chromium
+  python3-fonttools python3-brotli
 )
 # The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
 if [ "${1:-}" = "--fuzz" ]; then

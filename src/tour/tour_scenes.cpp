@@ -96,6 +96,11 @@ std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
         {"www-help", "geoPrzegladarkaWWW", "Page: help", "", panel() + "tap name:menu.row.7\n" + kSettle, "",
          false},
         {"settings", "geoUstawienia", "Settings", "", panel() + "tap name:menu.row.5\n" + kSettle, "", false},
+        // As the browser shows it, with its offline store: a download of the park under way.
+        {"settings-offline", "geoUstawienia", "Settings with the offline store, downloading", "",
+         std::string("offline-store 27900000\n") + panel() + "tap name:menu.row.5\n" + kSettle +
+             "tap name:settings.offline\nwait 10\noffline-progress 9300000\nwait 10\n",
+         "", false},
     };
     const auto& sites = park.sites;
     auto add = [&out](Scene scene) { out.push_back(std::move(scene)); };
