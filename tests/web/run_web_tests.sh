@@ -5,6 +5,7 @@
 # backend's (STENWALD --script).
 #
 #   run_web_tests.sh STENWALD WORK
+#   STENWALD_WEB_SERVER=nginx run_web_tests.sh ...   the same against tools/publish --serve
 set -euo pipefail
 stenwald="$1" work="$2"
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -11,10 +11,15 @@
 // stands for the weather service and the connectivity probe's host (its config.json points
 // there; the headless runs get the same settings and replies), and Chromium runs with its
 // background networking off.
+//
+// STENWALD_WEB_SERVER=nginx walks against the published configuration instead
+// (tools/publish --serve: nginx serves the site, its config.json points at the site's own
+// weather relay), with this script's server as the weather service behind the relay; no
+// Content-Security-Policy violation may be reported.
 'use strict';
 
 const assert = require('assert');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -73,6 +78,34 @@ function serve(folder) {
   });
   server.keepAliveTimeout = 100;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// tools/publish --serve on a free port in front of the weather service at `upstream`.
+function servePublished(site, upstream) {
+  const root = path.resolve(__dirname, '..', '..');
+  const keyFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-key-')), 'weather.key');
+  fs.writeFileSync(keyFile, '0123456789abcdef0123456789abcdef\n', { mode: 0o600 });
+  const child = spawn(path.join(root, 'tools', 'publish'), ['--serve', site, '--port', '0', '--key-file', keyFile,
+    '--weather-upstream', upstream], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  process.on('exit', () => child.kill('SIGTERM'));
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const line = out.split('\n')[0];
+      if (out.includes('\n') && line.startsWith('http')) {
+        child.stdout.removeAllListeners('data');
+        child.stdout.resume();
+        resolve({ origin: line.replace(/\/$/, ''), stop: async () => {
+          child.kill('SIGTERM');
+          await exited;
+          fs.rmSync(path.dirname(keyFile), { recursive: true, force: true });
+        } });
+      }
+    });
+    exited.then((code) => reject(new Error(`tools/publish --serve ended (${code}) before serving`)));
+  });
 }
 
 function findOnPath(name) {
@@ -243,7 +276,10 @@ async function escapeTo(page, screen) {
 // --- the walk
 async function main() {
   const server = await serve(args.site);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const own = `http://127.0.0.1:${server.address().port}`;
+  const published = process.env.STENWALD_WEB_SERVER === 'nginx' ? await servePublished(args.site, own) : null;
+  const origin = published ? published.origin : own;
+  console.log(`ok - the site is served by ${published ? 'nginx (tools/publish --serve)' : 'this script'} on ${origin}`);
   const chromium = process.env.CHROMIUM || findOnPath('chromium') || findOnPath('chromium-browser');
   assert(chromium, 'chromium is not on PATH');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-chromium-'));
@@ -261,6 +297,7 @@ async function main() {
   page.setDefaultTimeout(STEP_MS);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ ...PORTRAIT, deviceScaleFactor: 2 });
   await page.setGeolocation(TURMINA_POINT7);
 
@@ -552,6 +589,7 @@ async function main() {
   const closed = new Promise((r) => server.close(r));
   server.closeAllConnections();
   await closed;
+  if (published) await published.stop();
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
