@@ -395,6 +395,9 @@ class PublishedSite(unittest.TestCase):
                         without_key(self, headers, body)
         finally:
             c.close()
+        for name, text in self.served.logs().items():
+            with self.subTest(log=name):
+                self.assertNotIn(KEY, text)
         # The site the test made still has its own config.json: --serve published a copy.
         self.assertIn("apiKey", json.loads(read(os.path.join(self.site, "assets", "config.json")))["weather"])
 
@@ -500,7 +503,7 @@ class PublishedConfiguration(unittest.TestCase):
         self.assertIn(KEY.encode(), read(key_conf))
         conf = read(os.path.join(self.out, "stenwald.conf")).decode()
         self.assertNotIn(KEY, conf)
-        for line in ("listen 443 ssl http2;", "server_name geo.park.example;", "return 301 https://geo.park.example$request_uri;",
+        for line in ("listen 443 ssl http2;", "server_name geo.park.example;", "return 301 https://geo.park.example$request_uri;", "root /var/www/html;",
                      f"ssl_certificate {self.certificate};", "proxy_ssl_verify on;", "proxy_ssl_name 127.0.0.1;",
                      f"include {key_conf};", f"root {self.site};", "proxy_cache_lock on;", "proxy_cache_valid 200 600s;"):
             self.assertIn(line, conf)
