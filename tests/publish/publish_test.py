@@ -323,7 +323,8 @@ class PublishedSite(unittest.TestCase):
         cases += [("/fonts/" + n, "font/woff2" if n.endswith(".woff2") else "font/ttf", NO_CACHE) for n in fonts]
         for path, kind, cache in cases:
             with self.subTest(path=path):
-                file = os.path.join(self.site, path.lstrip("/") or "index.html")
+                # As served: --serve publishes a copy (a new config.json, so a new version).
+                file = os.path.join(self.served.prefix, "site", path.lstrip("/") or "index.html")
                 plain = read(file)
                 for encoding, decode in (("br", brotli.decompress), ("gzip", gzip.decompress), ("identity", None)):
                     status, headers, body = self.client.get(path, headers={"Accept-Encoding": encoding})
@@ -487,9 +488,21 @@ class PublishedConfiguration(unittest.TestCase):
                                "--cache-dir", os.path.join(self.work, "cache"), "--log-dir", self.work, *args],
                               capture_output=True, text=True)
 
+    def version(self):
+        version = json.loads(read(os.path.join(self.site, "site.json")))["version"]
+        self.assertIn(f"'{version}'", read(os.path.join(self.site, "sw.js")).decode())
+        return version
+
     def test_a_configuration_that_nginx_accepts(self):
+        built = self.version()
         done = self.publish("--server-name", "geo.park.example", "--weather-upstream", "https://127.0.0.1:9")
         self.assertEqual(done.returncode, 0, done.stderr)
+        # A new config.json is a new version of the site (service workers keep a version's
+        # files); publishing the same again is not.
+        published = self.version()
+        self.assertNotEqual(published, built)
+        self.assertEqual(self.publish("--server-name", "geo.park.example", "--weather-upstream", "https://127.0.0.1:9").returncode, 0)
+        self.assertEqual(self.version(), published)
         config = json.loads(read(os.path.join(self.site, "assets", "config.json")))
         self.assertNotIn("apiKey", config["weather"])
         self.assertEqual(config["weather"]["apiBase"], "/weather")
