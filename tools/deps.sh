@@ -14,7 +14,7 @@ PACKAGES=(
   python3-pil python3-numpy
   locales
   emscripten node-acorn chromium
-  nginx libnginx-mod-http-brotli-static wrk openssl ca-certificates python3-brotli
+  nginx wrk openssl ca-certificates python3-brotli
 )
 # The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -316,6 +316,8 @@ class PublishedSite(unittest.TestCase):
             ("/manifest.webmanifest", "application/manifest+json; charset=utf-8", NO_CACHE),
             ("/stenwald.wasm", "application/wasm", NO_CACHE),
             ("/" + HASHED, "text/javascript; charset=utf-8", IMMUTABLE),
+            ("/boot.js?h=3f2a9c1d5e6f7a8b", "text/javascript; charset=utf-8", IMMUTABLE),
+            ("/boot.js?h=3F2A", "text/javascript; charset=utf-8", NO_CACHE),
             ("/assets/obrazki/mcentrumico.png", "image/png", NO_CACHE),
             ("/assets/oAplikacji/index.html", "text/html; charset=utf-8", NO_CACHE),
         ]
@@ -324,7 +326,7 @@ class PublishedSite(unittest.TestCase):
         for path, kind, cache in cases:
             with self.subTest(path=path):
                 # As served: --serve publishes a copy (a new config.json, so a new version).
-                file = os.path.join(self.served.prefix, "site", path.lstrip("/") or "index.html")
+                file = os.path.join(self.served.prefix, "site", path.lstrip("/").split("?")[0] or "index.html")
                 plain = read(file)
                 for encoding, decode in (("br", brotli.decompress), ("gzip", gzip.decompress), ("identity", None)):
                     status, headers, body = self.client.get(path, headers={"Accept-Encoding": encoding})
@@ -336,15 +338,24 @@ class PublishedSite(unittest.TestCase):
                     self.assertIn("max-age=", headers["strict-transport-security"])
                     self.assertNotIn("x-relay-cache", headers)
                     if os.path.exists(file + ".br") and decode:
-                        self.assertEqual(headers.get("content-encoding"), encoding)
+                        self.assertEqual(headers.get("content-encoding"), encoding, headers)
                         self.assertIn("Accept-Encoding", headers.get("vary", ""))
                         self.assertEqual(decode(body), plain)
                     else:
                         self.assertNotIn("content-encoding", headers)
                         self.assertEqual(body, plain)
-        # The wasm, as the issue's visitor asks for it, and as a browser does.
-        status, headers, _ = self.client.get("/stenwald.wasm", headers={"Accept-Encoding": "gzip, deflate, br"})
-        self.assertEqual((headers["content-type"], headers.get("content-encoding")), ("application/wasm", "br"))
+        # A file not there (yet) is never kept, whatever its name.
+        for path in ("/assets/missing.3f2a9c1d.js", "/missing.js?h=3f2a9c1d5e6f7a8b"):
+            status, headers, _ = self.client.get(path)
+            self.assertEqual((status, headers["cache-control"]), (404, NO_CACHE))
+        # The wasm as browsers ask for it: brotli when taken (q above 0), else gzip when taken.
+        for accepted, encoding in (("gzip, deflate, br", "br"), ("BR", "br"), ("br;q=0.5, gzip", "br"),
+                                   ("br;q=0, gzip", "gzip"), ("gzip, br; q=0.0", "gzip"), ("brotli", None),
+                                   ("gzip;q=0", None), ("", None)):
+            with self.subTest(accept_encoding=accepted):
+                status, headers, _ = self.client.get("/stenwald.wasm", headers={"Accept-Encoding": accepted})
+                self.assertEqual((status, headers["content-type"], headers.get("content-encoding")),
+                                 (200, "application/wasm", encoding))
 
     def test_the_policy_allows_the_site_alone(self):
         for path in ("/", "/nothing-here", "/assets/config.json", WEATHER + weather_query("pl")):
@@ -524,9 +535,7 @@ class PublishedConfiguration(unittest.TestCase):
         prefix = os.path.join(self.work, "nginx")
         os.mkdir(prefix)
         main = os.path.join(prefix, "nginx.conf")
-        module = "/usr/lib/nginx/modules/ngx_http_brotli_static_module.so"
-        write(main, (f"load_module {module};\n" if os.path.exists(module) else "")
-              + f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;\nevents {{}}\nhttp {{\n"
+        write(main, f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;\nevents {{}}\nhttp {{\n"
               + "".join(f"    {k}_temp_path {prefix}/{k};\n" for k in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
               + f"    include {self.out}/stenwald.conf;\n}}\n")
         checked = subprocess.run([shutil.which("nginx") or "/usr/sbin/nginx", "-t", "-p", prefix + "/", "-c", main,
