@@ -9,10 +9,12 @@ The site is the real one (tools/website/make_site.py) around a stand-in for the 
 so that nothing here needs the browser build.
 """
 import gzip
+import hashlib
 import http.client
 import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import ssl
@@ -512,6 +514,14 @@ class PublishedConfiguration(unittest.TestCase):
         # files); publishing the same again is not.
         published = self.version()
         self.assertNotEqual(published, built)
+        # Where the site holds its texts and names site.json by its hash, they follow.
+        text = read(os.path.join(self.site, "assets", "config.json"))
+        listing = read(os.path.join(self.site, "site.json"))
+        if isinstance(json.loads(listing).get("texts"), dict):
+            self.assertEqual(json.loads(listing)["texts"]["config.json"].encode(), text)
+        for name in ("index.html", "sw.js"):
+            for named in re.findall(r"site\.json\?h=([0-9a-f]+)", read(os.path.join(self.site, name)).decode()):
+                self.assertEqual(named, hashlib.sha256(listing).hexdigest()[:16])
         self.assertEqual(self.publish("--server-name", "geo.park.example", "--weather-upstream", "https://127.0.0.1:9").returncode, 0)
         self.assertEqual(self.version(), published)
         config = json.loads(read(os.path.join(self.site, "assets", "config.json")))
@@ -519,7 +529,6 @@ class PublishedConfiguration(unittest.TestCase):
         self.assertEqual(config["weather"]["apiBase"], "/weather")
         self.assertEqual((config["connectivity"]["host"], config["connectivity"]["port"]), ("geo.park.example", 443))
         # The compressed copies say the same as the new config.json.
-        text = read(os.path.join(self.site, "assets", "config.json"))
         self.assertEqual(gzip.decompress(read(os.path.join(self.site, "assets", "config.json.gz"))), text)
         self.assertEqual(brotli.decompress(read(os.path.join(self.site, "assets", "config.json.br"))), text)
         key_conf = os.path.join(self.out, "weather-key.conf")
