@@ -540,15 +540,25 @@ class PublishedConfiguration(unittest.TestCase):
                      f"ssl_certificate {self.certificate};", "proxy_ssl_verify on;", "proxy_ssl_name 127.0.0.1;",
                      f"include {key_conf};", f"root {self.site};", "proxy_cache_lock on;", "proxy_cache_valid 200 600s;"):
             self.assertIn(line, conf)
-        # Wrapped as Debian's nginx.conf wraps a site (http context), in a private prefix.
+        # Included as Debian's nginx.conf includes a site (in its http context, beside its own
+        # defaults), in a private prefix: Debian's file itself where it can be read as it
+        # stands (as root: it names its logs), else a wrapper of the same shape.
         prefix = os.path.join(self.work, "nginx")
         os.mkdir(prefix)
         main = os.path.join(prefix, "nginx.conf")
-        write(main, f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;\nevents {{}}\nhttp {{\n"
-              + "".join(f"    {k}_temp_path {prefix}/{k};\n" for k in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
-              + f"    include {self.out}/stenwald.conf;\n}}\n")
-        checked = subprocess.run([shutil.which("nginx") or "/usr/sbin/nginx", "-t", "-p", prefix + "/", "-c", main,
-                                  "-e", os.path.join(prefix, "error.log")], capture_output=True, text=True)
+        debian = "/etc/nginx/nginx.conf"
+        options = ["-e", os.path.join(prefix, "error.log")]
+        if os.geteuid() == 0 and os.path.exists(debian):
+            text = read(debian).decode()
+            self.assertIn("include /etc/nginx/sites-enabled/*;", text)
+            write(main, text.replace("include /etc/nginx/sites-enabled/*;", f"include {self.out}/stenwald.conf;"))
+        else:
+            options += ["-p", prefix + "/"]
+            write(main, f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;\nevents {{}}\nhttp {{\n"
+                  + "".join(f"    {k}_temp_path {prefix}/{k};\n" for k in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
+                  + f"    include {self.out}/stenwald.conf;\n}}\n")
+        checked = subprocess.run([shutil.which("nginx") or "/usr/sbin/nginx", "-t", "-c", main, *options],
+                                 capture_output=True, text=True)
         self.assertEqual(checked.returncode, 0, checked.stderr)
 
     def test_refusals(self):
