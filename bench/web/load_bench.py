@@ -10,7 +10,8 @@ The first-visit files are what the page loads before the app's first frame (the 
 style and script, the manifest, site.json, the app, the fonts, the icons and the JSON texts
 that site.json lists), asked in turn, each connection as a browser that accepts br and gzip.
 The relay is asked the app's weather query (POST, both languages) and an icon, in turn; its
-replies come from its cache, as for every visitor but the first in ten minutes. The weather
+replies come from its cache (filled before the runs), as for every visitor but the first in
+ten minutes. The weather
 service behind it is the publish test's own on 127.0.0.1.
 """
 import argparse
@@ -24,7 +25,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
-from publish_test import KEY, FakeWeather, Served, make_certificate, weather_query  # noqa: E402
+from publish_test import KEY, Client, FakeWeather, Served, make_certificate, weather_query  # noqa: E402
 
 LUA = """
 local paths = { %s }
@@ -95,14 +96,21 @@ def main():
         print(f"load_bench: {args.clients} clients, {args.threads} wrk threads, {args.seconds} s each; "
               f"nginx with {args.workers} workers; load average {os.getloadavg()[0]:.1f}")
         print(f"{'what':<34} {'requests/s':>11} {'p50 ms':>8} {'p99 ms':>8} {'transfer/s':>11}  failures")
+        # The relay's replies are in its cache before the clock starts (the first visitor's
+        # wait for the service is not what is measured here; the publish test counts it).
+        for server, cafile in ((tls, certificate), (plain, None)):
+            for method, path in relay():
+                status = Client(server.url, cafile).get(path, method)[0]
+                if status != 200:
+                    sys.exit(f"load_bench.py: the relay answered {path} with {status}")
         for name, requests in (("first-visit files", first_visit(args.site)), ("weather relay", relay())):
             for label, server in (("HTTPS", tls), ("HTTP", plain)):
                 rate, p50, p99, transfer, failed, socket_errors = run_wrk(server.url, requests, args, folder)
                 print(f"{name + ' (' + str(len(requests)) + ' files), ' + label:<34} {rate:>11,.0f} {p50:>8.2f} "
                       f"{p99:>8.2f} {transfer:>11}  {failed}{' ' + socket_errors if socket_errors else ''}", flush=True)
         calls = {lang: weather.count("/data/2.5/weather", lang) for lang in ("pl", "en")}
-        print(f"weather service calls during the relay runs: pl {calls['pl']}, en {calls['en']}, "
-              f"icon {weather.count('/img/w/10d.png')} (one per server for each)")
+        print(f"weather service calls: pl {calls['pl']}, en {calls['en']}, "
+              f"icon {weather.count('/img/w/10d.png')} (one per server for each, before the runs)")
     finally:
         for server in served:
             server.stop()
