@@ -1,26 +1,23 @@
-// The stenwald executable: the desktop window by default, or one of the headless modes.
-//
-//   stenwald [--size WxH] [--documents DIR] [--config KEY=VALUE] [--location LAT,LON]
-//            [--nmea FILE] [--beacons FILE]        the app in a window
-//   stenwald --script FILE [--config KEY=VALUE]    run a script on the headless backend
-//   stenwald --tour DIR                             render every screen into DIR
-//   stenwald --check-content [DIR]                  check the shipped content (default: assets)
-//   stenwald --walk-report SITE TRACK [--svg FILE]  replay a recorded walk through a site
-//   stenwald --monkey [--seed S] [--events N] [--seeds K] [--long] | --replay FILE | --shrink FILE
-//                                                   the seeded random driver
-//   stenwald --soak [--rounds N]                    open and leave every screen N times
+// The stenwald executable: the desktop window by default, or one of the headless modes. The
+// command line is checked against the table of options (command_line.hpp) before anything
+// starts; `stenwald --help` lists them.
 
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/entry.hpp"
 #include "app/start.hpp"
 #include "check/walk_report.hpp"
+#include "command_line.hpp"
+#include "frame/sites.hpp"
+#include "platform/entry.hpp"
+#include "platform/qt/qt_desktop.hpp"
 #include "platform/headless/monkey.hpp"
 #include "tour/tour.hpp"
 
@@ -63,6 +60,38 @@ int main(int argc, char** argv) {
             if (a == flag) return true;
         return false;
     };
+    // A usage error ends the run with one line and status 2, before any window or tour.
+    auto usage = [](const std::string& what) {
+        std::cerr << "stenwald: " << what << std::endl;
+        return 2;
+    };
+    std::string error;
+    const auto invocation = stenwald::cli::parse(args, error);
+    if (!invocation) return usage(error);
+    const std::string& mode = invocation->mode;
+    if (mode == "--help") {
+        std::cout << stenwald::cli::helpText();
+        return 0;
+    }
+    if (mode == "window") {
+        try {
+            const sw::DesktopOptions desktop = sw::parseDesktopOptions(args);
+            // The log must hold positions the app can replay, not merely be a text file.
+            if (!desktop.nmeaFile.empty()) {
+                std::ifstream in(desktop.nmeaFile, std::ios::binary);
+                const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                auto track = sw::check::readTrack(log, error);
+                if (!track || track->format != "NMEA")
+                    return usage("--nmea FILE: " + desktop.nmeaFile + ": " +
+                                 (track ? std::string("is not an NMEA log") : error));
+            }
+        } catch (const std::invalid_argument& e) {
+            return usage(e.what());
+        }
+    }
+    if (mode == "--walk-report" && !stenwald::findSite(invocation->positional[0]))
+        return usage("walk report: unknown site \"" + invocation->positional[0] +
+                     "\" (geoCentrum, geoMorwinia, geoTurmina or geoOrdawice)");
     const sw::AppHooks hooks = stenwald::appHooks();
 
     if (auto file = value("--script")) {
@@ -75,14 +104,15 @@ int main(int argc, char** argv) {
         QApplication app(argc, argv);
         return sw::runTour(*dir, hooks, args);
     }
-    if (has("--check-content")) {
+    if (mode == "--check-content") {
         useOffscreen();
         QApplication app(argc, argv);
-        std::string dir = STENWALD_ASSETS_DIR;
-        if (auto d = value("--check-content"); d && d->rfind("--", 0) != 0) dir = *d;
-        return sw::runContentCheck(dir, has("--json"));
+        const std::string dir = invocation->positional.empty() ? STENWALD_ASSETS_DIR : invocation->positional[0];
+        std::optional<std::string> ignore;
+        if (auto file = value("--ignore")) ignore = *file;
+        return sw::runContentCheck(dir, has("--json"), ignore);
     }
-    if (has("--walk-report")) {
+    if (mode == "--walk-report") {
         useOffscreen();
         QApplication app(argc, argv);
         std::vector<std::string> rest;
@@ -90,7 +120,7 @@ int main(int argc, char** argv) {
             rest.push_back(*it);
         return sw::check::runWalkReport(rest, STENWALD_ASSETS_DIR);
     }
-    if (has("--monkey") || has("--soak")) {
+    if (mode == "--monkey" || mode == "--soak") {
         useOffscreen();
         QApplication app(argc, argv);
         // The soak opens each screen the way the screen tour reaches it (its scenes' steps or

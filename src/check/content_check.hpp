@@ -1,47 +1,51 @@
 #pragma once
-// The content checker: reads the shipped resources the way the app does and lists everything a
-// visitor would see wrong: missing, truncated or corrupt pictures, JSON that does not parse or
-// lacks a member, empty texts, tour points off their map or sharing a position or a beacon,
-// English variants that differ in length, positions or beacons, English texts that are the
-// Polish ones, blank pages, pages without their language or with broken links. Pictures far
-// bigger than any screen shows them and texts in the other language are warnings.
+// The content checker: reads a content folder the way the app does and lists everything a
+// visitor would see wrong, each finding with its rule's id, its place (file, line, column,
+// key, and who refers to a missing file) and one line of what to do (check/finding.hpp).
+//
+// It finds missing, unreadable, truncated or corrupt pictures, JSON that does not parse or
+// lacks a member, empty texts, mojibake, placeholders, texts that the screens squeeze or cut,
+// English texts that are the Polish ones, values out of range, tour points off their map or
+// too close together, English tours that differ from the Polish ones, pages that are blank,
+// without their language, with unclosed elements, pictures without alt texts or broken links,
+// and files that nothing uses.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/finding.hpp"
+
 namespace sw::check {
 
-struct Fault {
-    std::string path;  // resource path the fault is about, relative to the checked folder
-    std::string what;
-    // A warning is worth a look but may be intended (a sight without a description, an English
-    // text that looks Polish); only faults make the check fail.
-    bool warning = false;
-    bool operator==(const Fault&) const = default;
+struct CheckOptions {
+    // Lay the screens out on the headless backend to find texts that they squeeze or cut
+    // (text.too-long). Off only where a test looks at other rules on a folder whose screens
+    // it does not need.
+    bool layout = true;
 };
 
-// All faults of the resource folder dir, in a stable order.
-std::vector<Fault> checkContent(const std::string& dir);
+// Every finding of the content folder dir, in a stable order, before the ignore file.
+std::vector<Finding> checkContent(const std::string& dir, const CheckOptions& options = {});
 
-// The faults of one gallery list (key names the list in messages): an odd number of photos,
+// The findings of one gallery list (key names the list in messages): an odd number of photos,
 // a photo or a thumbnail that is missing or not a picture, a thumbnail that is not small
 // (over 400 pixels on its longer side, or not smaller than its photo).
-std::vector<Fault> checkGallery(const std::string& dir, const std::string& key,
-                                const std::vector<std::string>& photos);
+std::vector<Finding> checkGallery(const std::string& dir, const std::string& key,
+                                  const std::vector<std::string>& photos);
 
-// The faults of a reserve's map bounds (key names the site): the map picture spans them
+// The findings of a reserve's map bounds (key names the site): the map picture spans them
 // linearly, its left top corner at lefttop, so lefttop must lie north and west of rightbottom
-// with an extent on both axes.
-std::vector<Fault> checkMapBounds(const std::string& key, double lefttopLat, double lefttopLon,
-                                  double rightbottomLat, double rightbottomLon);
+// with an extent on both axes, each corner a latitude and a longitude.
+std::vector<Finding> checkMapBounds(const std::string& key, double lefttopLat, double lefttopLon,
+                                    double rightbottomLat, double rightbottomLon);
 
-// "FAULT: <path>: <what>" or "WARNING: <path>: <what>"
-std::string faultLine(const Fault& fault);
+// The default ignore file of a content folder.
+inline constexpr const char* kIgnoreFile = "check-ignore.json";
 
-// The findings as a JSON array of {"severity": "fault"|"warning", "path", "what"}.
-std::string faultsJson(const std::vector<Fault>& faults);
-
-// Which language a text reads as by its common short words: "pl", "en" or "" (can't tell).
-std::string guessLanguage(const std::string& text);
+// checkContent with the accepted findings of the ignore file taken out: ignoreFile, or
+// DIR/check-ignore.json when it is there.
+Outcome checkFolder(const std::string& dir, const std::optional<std::string>& ignoreFile,
+                    const CheckOptions& options = {});
 
 }  // namespace sw::check

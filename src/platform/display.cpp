@@ -168,6 +168,8 @@ Point DisplayObject::contentToLocal(Point content) const {
 
 Bounds DisplayObject::contentBounds() const { return mappedBox(contentTransform(), width(), height()); }
 
+Bounds DisplayObject::contentBox(double w, double h) const { return mappedBox(contentTransform(), w, h); }
+
 bool DisplayObject::hitTest(double cx, double cy) const {
     const Point p = contentToLocal({cx, cy});
     return p.x >= 0 && p.x <= width() && p.y >= 0 && p.y <= height();

@@ -111,6 +111,9 @@ public:
     // The axis-aligned bounding box of the displayed object in content units (for groups,
     // the union of their children's; an empty group gives a zero box at its origin).
     virtual Bounds contentBounds() const;
+    // The axis-aligned box in content units around the rectangle (0,0)-(w,h) of this object's
+    // local frame (a text's whole wrapped height, say, where its box is shorter).
+    Bounds contentBox(double w, double h) const;
     // True when the point (content units) lies on this object: inside its box for leaves and
     // containers, on any hit-testable descendant for groups.
     virtual bool hitTest(double cx, double cy) const;

@@ -2,6 +2,7 @@
 // The modes of the stenwald executable. main() picks one from the command line; each is
 // implemented by the layer that owns it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ int runScriptFile(const std::string& file, const AppHooks& hooks, const std::vec
 // `--tour DIR`: renders every screen into PNG files and an index.html (src/tour).
 int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std::string>& args);
 
-// `--check-content [DIR] [--json]`: checks the shipped content and prints one line per
-// finding (or a JSON array); 1 when a fault (not a warning) was found (src/check).
-int runContentCheck(const std::string& dir, bool asJson = false);
+// `--check-content [DIR] [--json] [--ignore FILE]`: checks a content folder and prints its
+// findings (or one JSON object), less those that the ignore file accepts (ignoreFile, or
+// DIR/check-ignore.json when there is one); 1 when a fault (not a warning) is left (src/check).
+int runContentCheck(const std::string& dir, bool asJson = false,
+                    const std::optional<std::string>& ignoreFile = std::nullopt);
 
 }  // namespace sw

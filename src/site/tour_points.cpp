@@ -43,6 +43,7 @@ std::optional<TourPoints> tourPointsFromJson(const Json& value) {
             p.x = numberMember(element, "x");
             p.y = numberMember(element, "y");
             p.adres = stringMember(element, "adres");
+            p.promien = numberMember(element, "promien");
         }
         points.push_back(std::move(p));
     }

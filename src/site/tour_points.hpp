@@ -25,6 +25,10 @@ struct TourPoint {
     std::optional<double> pozDlugosc;         // longitude, decimal degrees (the reserves)
     std::optional<double> x, y;               // pixel position on the centre's map picture
     std::optional<std::string> adres;         // identifier of the beacon at the point (the centre)
+    // The radius of the point's zone in metres: where a walker is taken to be at the point.
+    // The screens do not use it; the walk report flags a point chosen outside it (50 m where
+    // absent).
+    std::optional<double> promien;
 
     bool hasPosition() const { return pozSzerokosc.has_value() && pozDlugosc.has_value(); }
     // "galeria/" + nazwaZdjecia ("galeria/" alone when the name is absent).

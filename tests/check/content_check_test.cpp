@@ -1,4 +1,5 @@
-// The content checker on the shipped resources and on copies of them with one fault each.
+// The content checker on the shipped resources and on copies of them with one fault each, laid
+// over from tests/data/check or removed.
 
 #include <algorithm>
 #include <filesystem>
@@ -8,205 +9,212 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "check/check_support.hpp"
 #include "check/content_check.hpp"
-#include "platform/entry.hpp"
 #include "gallery/galeria.hpp"
-#include "support/temp_folder.hpp"
-
-namespace sw::check {
-inline void PrintTo(const Fault& f, std::ostream* os) { *os << faultLine(f); }
-}  // namespace sw::check
+#include "platform/entry.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sw::check::Fault;
+using sw::check::Finding;
+using sw::test::briefs;
 using ::testing::UnorderedElementsAreArray;
 
 const fs::path kAssets = STENWALD_ASSETS_DIR;
 const fs::path kFixtures = fs::path(STENWALD_TEST_DATA_DIR) / "check";
 
-// A copy of the shipped resources in a temporary folder, removed at the end of the test.
-class ContentCopy : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::make_unique<sw::test::TempFolder>("stenwald-content");
-        dir_ = folder_->path() / "assets";
-        fs::copy(kAssets, dir_, fs::copy_options::recursive);
-    }
-    void TearDown() override { folder_.reset(); }
-
-    // Lays the files of a fixture folder over the copy.
-    void overlay(const std::string& fixture) {
-        fs::copy(kFixtures / fixture, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-
-    std::unique_ptr<sw::test::TempFolder> folder_;
-    fs::path dir_;
-};
+// Checks without laying the screens out: these faults are not about texts' lengths, and the
+// layout (four runs of the app) would only make the tests slower.
+const sw::check::CheckOptions kNoLayout{.layout = false};
 
 TEST(ContentCheck, ShippedResourcesHaveNoFaultAndNoWarning) {
-    const auto faults = sw::check::checkContent(kAssets.string());
-    std::vector<std::string> lines;
-    for (const auto& f : faults) lines.push_back(sw::check::faultLine(f));
-    EXPECT_THAT(lines, ::testing::IsEmpty());
+    EXPECT_THAT(briefs(sw::check::checkContent(kAssets.string())), ::testing::IsEmpty());
 }
 
 struct BrokenCase {
     const char* name;
     const char* fixture;  // folder under tests/data/check laid over the copy, or ""
     const char* removed;  // resource removed from the copy, or ""
-    std::vector<Fault> expected;
+    std::vector<std::string> expected;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenContent : public ContentCopy, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenContent, ReportsExactlyTheFault) {
     const BrokenCase& c = GetParam();
-    if (*c.fixture) overlay(c.fixture);
+    sw::test::AssetsCopy copy;
+    if (*c.fixture)
+        fs::copy(kFixtures / c.fixture, copy.dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     if (*c.removed) {
-        ASSERT_TRUE(fs::remove(dir_ / c.removed)) << c.removed;
+        ASSERT_TRUE(fs::remove(copy.dir / c.removed)) << c.removed;
     }
-    const auto faults = sw::check::checkContent(dir_.string());
-    EXPECT_THAT(faults, UnorderedElementsAreArray(c.expected));
+    // A fixture replaces a whole file by a small one, which leaves the shipped pictures it no
+    // longer names unused; those orphans are not what the case is about (they have a test of
+    // their own).
+    std::vector<std::string> found;
+    for (const auto& b : briefs(sw::check::checkContent(copy.dir.string(), kNoLayout)))
+        if (!b.starts_with("!file.orphan ")) found.push_back(b);
+    EXPECT_THAT(found, UnorderedElementsAreArray(c.expected));
 }
-
-const std::string kTurmina = "zwiedzanie/turminaPunkty.json";
-const std::string kOrda = "zwiedzanie/ordawicePunkty.json", kOrdaEn = "zwiedzanie/ordawicePunkty_en.json";
-const std::string kMorw = "zwiedzanie/morwiniaPunkty.json", kMorwEn = "zwiedzanie/morwiniaPunkty_en.json";
-const std::string kCentre = "zwiedzanie/centrumPunkty.json", kCentreEn = "zwiedzanie/centrumPunkty_en.json";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenContent,
     ::testing::Values(
-        BrokenCase{"json_that_does_not_parse", "bad_json", "", {{kTurmina, "does not parse as JSON"}}},
+        BrokenCase{"json_cut_short",
+                   "bad_json",
+                   "",
+                   {"json.syntax zwiedzanie/turminaPunkty.json: does not parse as JSON: syntax error while parsing value "
+                    "- unexpected end of input; expected '[', '{', or a literal"}},
         BrokenCase{"members_missing_or_of_the_wrong_type",
                    "wrong_members",
                    "",
-                   {{kOrda, "point 1: no number member pozSzerokosc"},
-                    {kOrda, "point 2: no number member pozDlugosc"},
-                    {kOrdaEn, "point 1: no string member opis"},
-                    {kOrdaEn, "point 1: no number member pozSzerokosc"},
-                    {kOrdaEn, "point 2: no number member pozDlugosc"}}},
+                   {"json.member zwiedzanie/ordawicePunkty.json /0/pozSzerokosc: point 1: no number member pozSzerokosc",
+                    "json.member zwiedzanie/ordawicePunkty.json /1/pozDlugosc: point 2: no number member pozDlugosc",
+                    "json.member zwiedzanie/ordawicePunkty_en.json /0/opis: point 1: no string member opis",
+                    "json.member zwiedzanie/ordawicePunkty_en.json /0/pozSzerokosc: point 1: no number member pozSzerokosc",
+                    "json.member zwiedzanie/ordawicePunkty_en.json /1/pozDlugosc: point 2: no number member pozDlugosc"}},
         BrokenCase{"reserve_points_outside_the_map_bounds",
                    "outside_bounds",
                    "",
-                   {{kMorw, "point 2: (52.4, 19.7151) is outside the map bounds of geoMorwinia"},
-                    {kMorw, "point 3: (52.3429, 19.73) is outside the map bounds of geoMorwinia"},
-                    {kMorwEn, "point 2: (52.4, 19.7151) is outside the map bounds of geoMorwinia"},
-                    {kMorwEn, "point 3: (52.3429, 19.73) is outside the map bounds of geoMorwinia"}}},
+                   {"point.off-map zwiedzanie/morwiniaPunkty.json /1/pozSzerokosc: point 2: (52.4, 19.7151) is outside "
+                    "the map bounds of geoMorwinia",
+                    "point.off-map zwiedzanie/morwiniaPunkty.json /2/pozSzerokosc: point 3: (52.3429, 19.73) is outside "
+                    "the map bounds of geoMorwinia",
+                    "point.off-map zwiedzanie/morwiniaPunkty_en.json /1/pozSzerokosc: point 2: (52.4, 19.7151) is "
+                    "outside the map bounds of geoMorwinia",
+                    "point.off-map zwiedzanie/morwiniaPunkty_en.json /2/pozSzerokosc: point 3: (52.3429, 19.73) is "
+                    "outside the map bounds of geoMorwinia"}},
         BrokenCase{"centre_point_outside_its_floor_plan",
                    "centre_outside_map",
                    "",
-                   {{kCentre, "point 2: (1700, 780) is outside the map picture obrazki/cenMap.jpg (1600x1200)"},
-                    {kCentreEn, "point 2: (1700, 780) is outside the map picture obrazki/cenMap.jpg (1600x1200)"}}},
+                   {"point.off-map zwiedzanie/centrumPunkty.json /1/x: point 2: (1700, 780) is outside the map picture "
+                    "obrazki/cenMap.jpg (1600x1200)",
+                    "point.off-map zwiedzanie/centrumPunkty_en.json /1/x: point 2: (1700, 780) is outside the map "
+                    "picture obrazki/cenMap.jpg (1600x1200)"}},
         BrokenCase{"english_variants_that_differ",
                    "english_differs",
                    "",
-                   {{kCentreEn, "point 1: picture c02_z.jpg differs from the Polish c01_z.jpg"},
-                    {kCentreEn, "point 1: position differs from the Polish file"},
-                    {kCentreEn, "point 1: beacon identifier differs from the Polish file"},
-                    {kCentreEn, "point 2: picture c01_z.jpg differs from the Polish c02_z.jpg"},
-                    {kCentreEn, "point 2: position differs from the Polish file"},
-                    {kCentreEn, "point 2: beacon identifier differs from the Polish file"},
-                    {"zwiedzanie/turminaPunkty_en.json", "lists 1 point(s), the Polish file 10"}}},
+                   {"tour.differs zwiedzanie/centrumPunkty_en.json /0/nazwaZdjecia: point 1: picture c02_z.jpg differs "
+                    "from the Polish c01_z.jpg",
+                    "tour.differs zwiedzanie/centrumPunkty_en.json /0/x: point 1: position differs from the Polish file",
+                    "tour.differs zwiedzanie/centrumPunkty_en.json /0/adres: point 1: beacon identifier differs from the "
+                    "Polish file",
+                    "tour.differs zwiedzanie/centrumPunkty_en.json /1/nazwaZdjecia: point 2: picture c01_z.jpg differs "
+                    "from the Polish c02_z.jpg",
+                    "tour.differs zwiedzanie/centrumPunkty_en.json /1/x: point 2: position differs from the Polish file",
+                    "tour.differs zwiedzanie/centrumPunkty_en.json /1/adres: point 2: beacon identifier differs from the "
+                    "Polish file",
+                    "language.length zwiedzanie/turminaPunkty_en.json: lists 1 point(s), the Polish file 10"}},
         BrokenCase{"tour_pictures_of_unequal_size",
                    "unequal_pictures",
                    "",
-                   {{kTurmina, "point 2: picture galeria/t05_z.jpg is 100x40, not 720x300 like galeria/t02_z.jpg"},
-                    {"zwiedzanie/turminaPunkty_en.json",
-                     "point 2: picture galeria/t05_z.jpg is 100x40, not 720x300 like galeria/t02_z.jpg"}}},
+                   {"picture.size zwiedzanie/turminaPunkty.json /1/nazwaZdjecia: point 2: picture galeria/t05_z.jpg is "
+                    "100x40, not 720x300 like galeria/t02_z.jpg",
+                    "picture.size zwiedzanie/turminaPunkty_en.json /1/nazwaZdjecia: point 2: picture galeria/t05_z.jpg "
+                    "is 100x40, not 720x300 like galeria/t02_z.jpg"}},
         BrokenCase{"panorama_tile_of_another_height",
                    "tile_height",
                    "",
-                   {{"galeria/panoramy/t16_p_3.jpg", "panorama tile is 70 high, galeria/panoramy/t16_p_1.jpg 720"}}},
+                   {"picture.size galeria/panoramy/t16_p_3.jpg: panorama tile is 70 high, galeria/panoramy/t16_p_1.jpg "
+                    "720"}},
         BrokenCase{"page_with_broken_references",
                    "broken_page",
                    "",
-                   {{"pomoc/index_en.html", "picture ../obrazki/missing.png does not resolve"},
-                    {"pomoc/index_en.html", "link nowhere.html does not resolve"},
-                    {"pomoc/index_en.html", "href ../../../etc/passwd leads outside the resources"}}},
+                   {"page.link pomoc/index_en.html src: picture ../obrazki/missing.png does not resolve",
+                    "page.link pomoc/index_en.html href: link nowhere.html does not resolve",
+                    "page.link pomoc/index_en.html href: href ../../../etc/passwd leads outside the resources",
+                    "html.alt pomoc/index_en.html img: the picture ../obrazki/lewo.png has no alt text",
+                    "html.alt pomoc/index_en.html img: the picture ../obrazki/missing.png has no alt text"}},
         BrokenCase{"sight_without_address_photo_or_text_description",
                    "sight_members",
                    "",
-                   {{"praktyczne/coZwiedzic.json", "sight 2: no string member adres"},
-                    {"praktyczne/nieznane.jpg", "missing sight photo"},
-                    {"praktyczne/coZwiedzic.json", "sight 3: opis is not a string"},
-                    {"praktyczne/coZwiedzic.json", "sight 2: has no description", true},
-                    {"praktyczne/coZwiedzic_en.json", "lists 12 sight(s), the Polish file 3"}}},
+                   {"json.member praktyczne/coZwiedzic.json /1/adres: sight 2: no string member adres",
+                    "file.missing praktyczne/nieznane.jpg: missing sight photo",
+                    "json.member praktyczne/coZwiedzic.json /2/opis: sight 3: opis is not a string",
+                    "!sight.no-description praktyczne/coZwiedzic.json /1: sight 2: has no description",
+                    "language.length praktyczne/coZwiedzic_en.json: lists 12 sight(s), the Polish file 3"}},
         BrokenCase{"file_that_is_not_a_picture",
                    "not_a_picture",
                    "",
-                   {{"obrazki/zoomin.png", "picture is not a readable picture"}}},
-        BrokenCase{"missing_interface_picture", "", "obrazki/x.png", {{"obrazki/x.png", "missing picture"}}},
-        BrokenCase{"missing_thumbnail", "", "galeria/c51_g.jpg", {{"galeria/c51_g.jpg", "missing thumbnail"}}},
+                   {"picture.unreadable obrazki/zoomin.png: picture is not a readable picture"}},
+        BrokenCase{"missing_interface_picture", "", "obrazki/x.png", {"file.missing obrazki/x.png: missing picture"}},
+        BrokenCase{"missing_thumbnail", "", "galeria/c51_g.jpg", {"file.missing galeria/c51_g.jpg: missing thumbnail"}},
         BrokenCase{"thumbnails_that_are_not_small",
                    "big_thumbnails",
                    "",
-                   {{"galeria/m07_g.jpg", "thumbnail is 640x400, larger than 400 on its longer side"},
-                    {"galeria/o09_g.jpg", "thumbnail is 320x200, not smaller than its photo (300x180)"}}},
-        BrokenCase{"missing_tour_picture", "", "galeria/t08_z.jpg", {{"galeria/t08_z.jpg", "missing tour picture"}}},
+                   {"thumbnail.size galeria/m07_g.jpg: thumbnail is 640x400, larger than 400 on its longer side",
+                    "thumbnail.size galeria/o09_g.jpg: thumbnail is 320x200, not smaller than its photo (300x180)"}},
         BrokenCase{"missing_full_size_tour_picture",
                    "",
                    "galeria/m04.jpg",
-                   {{"galeria/m04.jpg", "missing full-size tour picture"}}},
+                   {"file.missing galeria/m04.jpg: missing full-size tour picture"}},
         BrokenCase{"missing_panorama_tile",
                    "",
                    "galeria/panoramy/m04_p_7.jpg",
-                   {{"galeria/panoramy/m04_p_7.jpg", "missing panorama tile"}}},
+                   {"file.missing galeria/panoramy/m04_p_7.jpg: missing panorama tile"}},
         BrokenCase{"missing_english_tour", "", "zwiedzanie/ordawicePunkty_en.json",
-                   {{kOrdaEn, "missing English variant"}}}),
+                   {"file.missing zwiedzanie/ordawicePunkty_en.json: missing English variant"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A missing picture names every place of the content that uses it, with its line.
+TEST(ContentCheck, AMissingPictureNamesTheTextsThatUseIt) {
+    sw::test::AssetsCopy copy;
+    ASSERT_TRUE(fs::remove(copy.dir / "galeria/t08_z.jpg"));
+    const auto findings = sw::check::checkContent(copy.dir.string(), kNoLayout);
+    ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(briefs(findings));
+    const Finding& f = findings[0];
+    EXPECT_EQ(sw::test::brief(f), "file.missing galeria/t08_z.jpg: missing tour picture");
+    ASSERT_EQ(f.usedBy.size(), 2u);
+    for (const auto& [place, file] : {std::pair{f.usedBy[0], "zwiedzanie/turminaPunkty.json"},
+                                      {f.usedBy[1], "zwiedzanie/turminaPunkty_en.json"}}) {
+        EXPECT_EQ(place.path, file);
+        EXPECT_EQ(place.key, "/2/nazwaZdjecia");
+        // The line of that member in the file as shipped (one member a line).
+        const std::string text = copy.text(file);
+        const auto at = text.find("\"t08_z.jpg\"");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(place.line, 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    }
+    EXPECT_THAT(sw::check::findingText(f), ::testing::HasSubstr("    used by zwiedzanie/turminaPunkty.json:"));
+}
 
 TEST(ContentCheck, MapBoundsMustRunFromTheNorthWestToTheSouthEast) {
     struct Case {
         double ltLat, ltLon, rbLat, rbLon;
-        std::vector<Fault> expected;
+        std::vector<std::string> expected;
     } cases[] = {
         {52.3, 19.7, 52.29, 19.71, {}},
         {52.29, 19.7, 52.3, 19.71,
-         {{"geoTurmina", "map bounds: lefttop_lat 52.29 is not north of rightbottom_lat 52.3"}}},
+         {"map.bounds geoTurmina: map bounds: lefttop_lat 52.29 is not north of rightbottom_lat 52.3"}},
         {52.3, 19.71, 52.29, 19.7,
-         {{"geoTurmina", "map bounds: lefttop_lon 19.71 is not west of rightbottom_lon 19.7"}}},
+         {"map.bounds geoTurmina: map bounds: lefttop_lon 19.71 is not west of rightbottom_lon 19.7"}},
         {52.3, 19.7, 52.3, 19.7,
-         {{"geoTurmina", "map bounds: lefttop_lat 52.3 is not north of rightbottom_lat 52.3"},
-          {"geoTurmina", "map bounds: lefttop_lon 19.7 is not west of rightbottom_lon 19.7"}}},
+         {"map.bounds geoTurmina: map bounds: lefttop_lat 52.3 is not north of rightbottom_lat 52.3",
+          "map.bounds geoTurmina: map bounds: lefttop_lon 19.7 is not west of rightbottom_lon 19.7"}},
+        {152.3, 19.7, 52.29, 19.71, {"value.range geoTurmina: map bounds: lefttop_lat 152.3 is not between -90 and 90"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sw::check::checkMapBounds("geoTurmina", c.ltLat, c.ltLon, c.rbLat, c.rbLon), c.expected)
+        EXPECT_EQ(briefs(sw::check::checkMapBounds("geoTurmina", c.ltLat, c.ltLon, c.rbLat, c.rbLon)), c.expected)
             << c.ltLat << " " << c.ltLon;
 }
 
 TEST(ContentCheck, OddGalleryListIsAFault) {
-    const auto faults = sw::check::checkGallery(kAssets.string(), "geoTestPliki",
-                                                {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"});
-    EXPECT_THAT(faults, UnorderedElementsAreArray(std::vector<Fault>{
-                            {"geoTestPliki", "gallery list holds 3 photos, not an even number"}}));
+    EXPECT_THAT(briefs(sw::check::checkGallery(kAssets.string(), "geoTestPliki",
+                                               {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"})),
+                UnorderedElementsAreArray({"gallery.odd geoTestPliki: gallery list holds 3 photos, not an even number"}));
 }
 
-TEST_F(ContentCopy, NumbersInFaultsKeepTheirDecimalPointUnderADecimalCommaLocale) {
+TEST(ContentCheck, NumbersInFindingsKeepTheirDecimalPointUnderADecimalCommaLocale) {
     sw::test::ScopedLocale polish("pl_PL.UTF-8");
     if (!polish.active()) GTEST_SKIP() << "no pl_PL.UTF-8 locale (tools/deps.sh generates it)";
-    overlay("outside_bounds");
-    const auto faults = sw::check::checkContent(dir_.string());
-    EXPECT_THAT(faults, ::testing::Contains(
-                            Fault{kMorw, "point 2: (52.4, 19.7151) is outside the map bounds of geoMorwinia"}));
-}
-
-TEST_F(ContentCopy, CommandPrintsOneFaultALineAndFailsOnlyWhenFaulty) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(sw::runContentCheck(kAssets.string()), 0);
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::Not(::testing::HasSubstr("FAULT")));
-
-    fs::remove(dir_ / "obrazki/lewo.png");
-    fs::remove(dir_ / "galeria/o05_g.jpg");
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(sw::runContentCheck(dir_.string()), 1);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(out, ::testing::HasSubstr("FAULT: obrazki/lewo.png: missing picture\n"));
-    EXPECT_THAT(out, ::testing::HasSubstr("FAULT: galeria/o05_g.jpg: missing thumbnail\n"));
+    sw::test::AssetsCopy copy;
+    fs::copy(kFixtures / "outside_bounds", copy.dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    EXPECT_THAT(briefs(sw::check::checkContent(copy.dir.string(), kNoLayout)),
+                ::testing::Contains("point.off-map zwiedzanie/morwiniaPunkty.json /1/pozSzerokosc: point 2: (52.4, "
+                                    "19.7151) is outside the map bounds of geoMorwinia"));
 }
 
 // The catalogue's lists, by count and by their first, boundary and last photos.

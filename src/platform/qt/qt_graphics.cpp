@@ -881,7 +881,11 @@ void QtGraphics::Impl::paintLayer(QPainter& painter, const Container& view, cons
 }
 
 QtGraphics::QtGraphics(const Files& files, std::size_t cacheBytes)
-    : impl_(std::make_unique<Impl>(files, cacheBytes)) {}
+    : impl_(std::make_unique<Impl>(files, cacheBytes)) {
+    applyDecodeLimit();
+}
+
+void QtGraphics::applyDecodeLimit() { QImageReader::setAllocationLimit(kDecodeLimitMiB); }
 
 QtGraphics::~QtGraphics() = default;
 

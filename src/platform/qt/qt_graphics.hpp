@@ -40,6 +40,12 @@ public:
     explicit QtGraphics(const Files& files, std::size_t cacheBytes = kDefaultCacheBytes);
     ~QtGraphics() override;
 
+    // The most memory one decode of a picture may take, in MiB (an 8192 x 5120 picture takes
+    // 160). Qt's image readers share one limit per process: every QtGraphics sets it, and so
+    // does the content checker, so that the checker decodes what the app decodes.
+    static constexpr int kDecodeLimitMiB = 256;
+    static void applyDecodeLimit();
+
     // Registers Roboto-Thin.ttf, Roboto-Regular.ttf and Roboto-Bold.ttf of fontsDir with Qt.
     // False when one of them is missing.
     static bool loadFonts(const std::string& fontsDir);
