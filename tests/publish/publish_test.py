@@ -231,8 +231,9 @@ class PublishedSite(unittest.TestCase):
             os.symlink(cls.key_file, os.path.join(cls.site, "assets", "plain.json" + suffix))
         cls.certificate, cls.certificate_key = make_certificate(cls.work)
         cls.weather = FakeWeather()
+        cls.request_log = os.path.join(cls.work, "requests.log")
         cls.served = Served(cls.site, cls.key_file, cls.weather.url, "--certificate", cls.certificate,
-                            "--certificate-key", cls.certificate_key)
+                            "--certificate-key", cls.certificate_key, "--log", cls.request_log)
         cls.client = Client(cls.served.url, cafile=cls.certificate)
 
     @classmethod
@@ -358,6 +359,11 @@ class PublishedSite(unittest.TestCase):
                 status, headers, _ = self.client.get("/stenwald.wasm", headers={"Accept-Encoding": accepted})
                 self.assertEqual((status, headers["content-type"], headers.get("content-encoding")),
                                  (200, "application/wasm", encoding))
+        # --log: what was sent, as the site's own test server writes it.
+        last = read(self.request_log).decode().splitlines()[-1]
+        self.assertEqual(last, f"GET /stenwald.wasm 200 - {os.path.getsize(os.path.join(self.site, 'stenwald.wasm'))}")
+        self.assertIn(f"GET /stenwald.wasm 200 br {len(read(os.path.join(self.site, 'stenwald.wasm.br')))}",
+                      read(self.request_log).decode())
 
     def test_the_policy_allows_the_site_alone(self):
         for path in ("/", "/nothing-here", "/assets/config.json", WEATHER + weather_query("pl")):
