@@ -364,6 +364,8 @@ class PublishedSite(unittest.TestCase):
         self.assertEqual(last, f"GET /stenwald.wasm 200 - {os.path.getsize(os.path.join(self.site, 'stenwald.wasm'))}")
         self.assertIn(f"GET /stenwald.wasm 200 br {len(read(os.path.join(self.site, 'stenwald.wasm.br')))}",
                       read(self.request_log).decode())
+        self.client.get(WEATHER + weather_query("pl"), "POST")
+        self.assertIn(f"POST {WEATHER}{weather_query('pl')} 200 - ", read(self.request_log).decode())
 
     def test_the_policy_allows_the_site_alone(self):
         for path in ("/", "/nothing-here", "/assets/config.json", WEATHER + weather_query("pl")):
