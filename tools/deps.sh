@@ -14,7 +14,8 @@ PACKAGES=(
   python3-pil python3-numpy
   locales
   emscripten node-acorn chromium
-  nginx wrk openssl ca-certificates python3-brotli
+  python3-fonttools python3-brotli
+  nginx wrk openssl ca-certificates
 )
 # The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
 if [ "${1:-}" = "--fuzz" ]; then

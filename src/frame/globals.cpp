@@ -1,6 +1,7 @@
 #include "frame/globals.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -119,11 +120,27 @@ void gotoScreen(const std::string& name, Params params) {
 
 // --- settings file
 
+std::string firstStartLanguage(const std::vector<std::string>& deviceLanguages) {
+    if (deviceLanguages.empty()) return "pl";
+    std::string first = deviceLanguages.front().substr(0, deviceLanguages.front().find_first_of("-_"));
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::tolower(c); });
+    return first == "pl" ? "pl" : "en";
+}
+
+Json firstStartSettings() {
+    Json record = Json::parse(kDefaultSettingsText);
+    if (const sw::System* system = p().system) {
+        record["language"] = firstStartLanguage(system->preferredLanguages());
+        if (system->prefersReducedMotion()) record["AnimationTime"] = 0;
+    }
+    return record;
+}
+
 std::optional<Json> pobierzUstawienia() {
     auto& files = *p().files;
     std::optional<std::string> content = files.read(sw::Folder::Documents, globals.nazwaPlikuUstawien);
     if (!content) content = files.read(sw::Folder::Resources, globals.nazwaPlikuUstawien);
-    if (!content) content = kDefaultSettingsText;
+    if (!content) return sanitizedSettings(firstStartSettings());
     // Empty or damaged content, content nested deeper than the JSON depth limit, or JSON that
     // is not a record (an array, a number): absent.
     std::optional<Json> record = sw::parseJson(*content);

@@ -113,8 +113,9 @@ sw::TransitionOptions efekt2Options(Params params = Json::object());
 void gotoScreen(const std::string& name, Params params = Json::object());
 
 // --- settings file (ustawienia.json in the documents folder)
-// Reads the documents file, else the resource copy, else the default text; absent when
-// content was read but is not a JSON object with usable members.
+// Reads the documents file, else the resource copy, else the first start's record
+// (firstStartSettings); absent when content was read but is not a JSON object with usable
+// members.
 std::optional<Json> pobierzUstawienia();
 // Applies the record of pobierzUstawienia() to language, AnimationTime, AnimationType, efekt2.
 void wczytajUstawienia();
@@ -122,6 +123,13 @@ void wczytajUstawienia();
 void zapiszUstawienia(const Json& record);
 inline const char* kDefaultSettingsText =
     R"({"AnimationTime":400,"language":"pl","AnimationType":"zoomInOutFade"})";
+// The language of a first start from the device's languages, most preferred first: "pl" when
+// the first is Polish or there is none, else "en".
+std::string firstStartLanguage(const std::vector<std::string>& deviceLanguages);
+// The record that stands for a settings file that does not exist: the default text with the
+// device's language (firstStartLanguage) and, where the visitor asked the device for less
+// motion, transitions off (AnimationTime 0).
+Json firstStartSettings();
 
 // --- localised content files
 // Reads a JSON file of the resources; in English the "_en.json" variant when it exists.

@@ -6,6 +6,7 @@
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
 #include "platform/json_limits.hpp"
+#include "platform/numbers.hpp"
 
 namespace stenwald {
 
@@ -30,14 +31,64 @@ bool initiallyOn(const Animation& a) {
     return globals.AnimationTime != 0 && globals.AnimationType == a.type;
 }
 
+// The offline section's sizes, in content units.
+constexpr double kOfflineTextSize = 30, kOfflineStatusSize = 26;
+constexpr double kOfflinePadding = 16, kOfflineBarHeight = 14;
+
+// A plain white text that wraps at width (0: one line), parked off the screen.
+sw::TextPtr wrappedText(const std::string& name, double size, double width) {
+    sw::TextOptions t;
+    t.font = zwrocFont("roboto");
+    t.fontSize = size;
+    t.width = width;
+    auto text = sw::Text::create(t);
+    text->name = name;
+    text->anchorX = 0;
+    text->x = text->y = -999;
+    return text;
+}
+
+// The same text wrapping at another width, in its place in the view (a text's wrap width is
+// fixed when it is made, and the column is narrower in landscape).
+void rewrap(sw::TextPtr& text, double width) {
+    if (text->wrapWidth() == width) return;
+    auto other = wrappedText(text->name, text->fontSize(), width);
+    other->setText(text->text());
+    if (sw::Group* parent = text->parent()) {
+        parent->insert(parent->indexOf(text.get()), other);
+        text->removeSelf();
+    }
+    text = std::move(other);
+}
+
+// Megabytes as the visitor reads them: one decimal, with a decimal comma in Polish.
+std::string megabytes(std::int64_t bytes, int decimals) {
+    std::string text = sw::formatFixed(static_cast<double>(bytes) / 1e6, decimals);
+    if (globals.language == "pl") std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+std::string filledIn(std::string text, const std::string& field, const std::string& value) {
+    if (const auto at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+    return text;
+}
+
+// "{total}" as a whole number of megabytes (at least 1) and "{stored}" with one decimal.
+std::string offlineText(const std::string& key, const sw::OfflineStore::Status& s) {
+    // A no-break space keeps the number and its unit on one line.
+    const std::int64_t wholeMb = std::max<std::int64_t>(1, (s.totalBytes + 500000) / 1000000);
+    std::string total = std::to_string(wholeMb);
+    if (key != "PobierzPark") total = megabytes(s.totalBytes, 1);
+    return filledIn(filledIn(tr(key), "{total}", total), "{stored}", megabytes(s.storedBytes, 1));
+}
+
 }  // namespace
 
 Json settingsRecordToSave(std::optional<Json> record, const std::string& language,
                           std::optional<std::pair<Millis, std::string>> animation) {
     // A settings file that exists but cannot be decoded gives no record: start from the default
     // text's, so that the visitor's choice is what gets written.
-    Json r = (record && record->is_object()) ? *record
-                                             : sw::parseJson(kDefaultSettingsText).value_or(Json::object());
+    Json r = (record && record->is_object()) ? *record : firstStartSettings();
     r["language"] = language;
     if (animation) {
         r["AnimationTime"] = animation->first;
@@ -107,6 +158,112 @@ void GeoUstawienia::create(sw::Group& view, const Params&) {
             view.insert(c.label);
         }
     }
+    if (p.offline) createOffline(view);
+}
+
+void GeoUstawienia::createOffline(sw::Group& view) {
+    auto& o = offline_;
+    const double textSize = 0.05 * std::min(sw::platform().stage->contentWidth(), sw::platform().stage->contentHeight());
+    o.heading = newText_1(tr("OfflineNaglowek"), textSize, "fsNormal");
+    o.heading->name = "settings.label.offline";
+    o.heading->anchorX = 0;
+
+    auto box = [](const std::string& name, Color fill, double radius) {
+        auto r = sw::Rectangle::create(-999, -999, 1, 1);
+        r->name = name;
+        r->fill = fill;
+        r->cornerRadius = radius;
+        r->anchorX = 0;
+        return r;
+    };
+    const Color green = globals.kolorCentrum;
+    o.row = box("settings.offline", Color{green.r * 0.6, green.g * 0.6, green.b * 0.6, 1}, 12);
+    o.row->stroke = Color{1, 1, 1, 0.7};
+    o.row->strokeWidth = 2;
+    o.text = wrappedText("settings.offline.text", kOfflineTextSize, 0);
+    o.bar = box("settings.offline.bar", Color{1, 1, 1, 0.25}, kOfflineBarHeight / 2);
+    o.fill = box("settings.offline.fill", Color{1, 1, 1, 1}, kOfflineBarHeight / 2);
+    o.status = wrappedText("settings.offline.status", kOfflineStatusSize, 0);
+    o.cancel = box("settings.offline.cancel", Color{green.r * 0.6, green.g * 0.6, green.b * 0.6, 1}, 10);
+    o.cancel->stroke = Color{1, 1, 1, 0.7};
+    o.cancel->strokeWidth = 2;
+    sw::TextOptions c;
+    c.text = tr("Anuluj");
+    c.font = zwrocFont("robotoBold");
+    c.fontSize = kOfflineTextSize;
+    o.cancelText = sw::Text::create(c);
+    o.cancelText->name = "settings.offline.cancelText";
+    o.cancelText->x = o.cancelText->y = -999;
+    for (auto obj : std::vector<sw::DisplayObjectPtr>{o.heading, o.row, o.text, o.bar, o.fill, o.status, o.cancel,
+                                                      o.cancelText})
+        view.insert(obj);
+}
+
+void GeoUstawienia::layoutOffline(double left, double top, double width) {
+    auto& o = offline_;
+    if (!o.row) return;
+    o.left = left;
+    o.top = top;
+    o.width = width;
+    rewrap(o.text, width - 2 * kOfflinePadding);
+    rewrap(o.status, width);
+    showOfflineStatus();
+    o.heading->x = left;
+    o.heading->y = top + o.heading->height() / 2;
+    const double rowTop = top + o.heading->height() + 12;
+    o.row->setSize(width, o.text->height() + 2 * kOfflinePadding);
+    o.row->x = left;
+    o.row->y = rowTop + o.row->height() / 2;
+    o.text->x = left + kOfflinePadding;
+    o.text->y = o.row->y;
+    const double barTop = rowTop + o.row->height() + 20;
+    o.bar->setSize(width, kOfflineBarHeight);
+    o.bar->x = left;
+    o.bar->y = barTop + kOfflineBarHeight / 2;
+    o.fill->x = left;
+    o.fill->y = o.bar->y;
+    o.status->x = left;
+    o.status->y = barTop + kOfflineBarHeight + 12 + o.status->height() / 2;
+    o.cancel->setSize(o.cancelText->width() + 2 * 24, o.cancelText->height() + 2 * 10);
+    o.cancel->x = left + width - o.cancel->width();
+    o.cancel->y = o.status->y + o.status->height() / 2 + 16 + o.cancel->height() / 2;
+    o.cancelText->x = o.cancel->x + o.cancel->width() / 2;
+    o.cancelText->y = o.cancel->y;
+}
+
+void GeoUstawienia::showOfflineStatus() {
+    auto& o = offline_;
+    const sw::OfflineStore* store = sw::platform().offline;
+    if (!o.row || !store) return;
+    const sw::OfflineStore::Status s = store->status();
+    o.text->setText(offlineText("PobierzPark", s));
+    // The row starts or resumes a download; while one runs, or once all is stored, it rests.
+    o.row->alpha = o.text->alpha = (s.downloading || s.complete()) ? globals.alphaNieaktywny : 1;
+    std::string status;
+    if (s.checking)
+        status = tr("OfflineSprawdzanie");
+    else if (s.complete())
+        status = tr("OfflineCaly");
+    else if (!s.error.empty())
+        status = tr("OfflinePrzerwane") + "\n" + offlineText("OfflineZapisano", s);
+    else
+        status = offlineText("OfflineZapisano", s);
+    o.status->setText(status);
+    const double share =
+        s.totalBytes > 0 ? std::clamp(static_cast<double>(s.storedBytes) / static_cast<double>(s.totalBytes), 0.0, 1.0)
+                         : 0.0;
+    o.bar->isVisible = !s.checking;
+    o.fill->isVisible = !s.checking && share > 0;
+    o.fill->setSize(std::max(kOfflineBarHeight, share * o.width), kOfflineBarHeight);
+    o.cancel->isVisible = o.cancelText->isVisible = s.downloading;
+}
+
+void GeoUstawienia::offlineTapped() {
+    sw::OfflineStore* store = sw::platform().offline;
+    if (!store) return;
+    const sw::OfflineStore::Status s = store->status();
+    if (s.downloading || s.complete() || s.checking) return;
+    store->download();
 }
 
 void GeoUstawienia::willShow(sw::Group&, const Params&) {
@@ -139,12 +296,31 @@ void GeoUstawienia::willShow(sw::Group&, const Params&) {
     obiektDoEkranu(saveBar_.get(), "LD");
     saveText_->x = saveBar_->x;
     saveText_->y = saveBar_->y;
+
+    // The offline section: below the animations, or in landscape the right half beside them.
+    if (ukladH()) {
+        const sw::Bounds top = languageLabel_->contentBounds();
+        layoutOffline(W / 2 + 30, top.top, W / 2 - 60);
+    } else {
+        const sw::Bounds last = animations_.back().radio->contentBounds();
+        layoutOffline(30, last.bottom + 0.35 * h, W - 60);
+    }
 }
 
 void GeoUstawienia::didShow(sw::Group&, const Params&) {
     bar_.onBack(*this, [] { gotoScreen(nav::menu); });
     onTap(saveBar_, [this] { save(); });
     onTap(saveText_, [this] { save(); });
+    if (auto* store = sw::platform().offline; store && offline_.row) {
+        onTap(offline_.row, [this] { offlineTapped(); });
+        onTap(offline_.cancel, [store] {
+            if (store->status().downloading) store->cancel();
+        });
+        keepUntilHidden(store->changed.connect([this] {
+            const auto& o = offline_;
+            layoutOffline(o.left, o.top, o.width);
+        }));
+    }
     reloadOnOrientation();
 }
 

@@ -25,11 +25,6 @@ const char* toString(TouchPhase phase) {
     return "unknown";
 }
 
-namespace {
-
-Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-
-// The axis-aligned box around the four corners of (0,0)-(w,h) mapped by m.
 Bounds mappedBox(const DisplayObject::Matrix& m, double w, double h) {
     const Point corners[4] = {m.map({0, 0}), m.map({w, 0}), m.map({0, h}), m.map({w, h})};
     Bounds b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
@@ -41,6 +36,10 @@ Bounds mappedBox(const DisplayObject::Matrix& m, double w, double h) {
     }
     return b;
 }
+
+namespace {
+
+Json colorJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 void unite(std::optional<Bounds>& into, const Bounds& b) {
     if (!into) {

@@ -172,6 +172,9 @@ private:
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
+// The axis-aligned box around the four corners of (0,0)-(w,h) mapped by m.
+Bounds mappedBox(const DisplayObject::Matrix& m, double w, double h);
+
 class Group : public DisplayObject {
 public:
     static std::shared_ptr<Group> create();

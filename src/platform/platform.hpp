@@ -35,6 +35,7 @@ struct Platform {
     System* system = nullptr;
     Console* console = nullptr;
     Config* config = nullptr;
+    OfflineStore* offline = nullptr;  // null where the content is on the device anyway
 };
 
 // The installed platform. platform() throws std::logic_error when none is installed.

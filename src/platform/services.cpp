@@ -19,6 +19,30 @@ bool isSafeRelativePath(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A byte that continues a UTF-8 sequence (10xxxxxx) rather than beginning a character.
+bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!continues(text[i]) || i == 0) ++n;
+    return n;
+}
+
+std::string firstCharacters(std::string_view text, std::size_t maxCharacters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && continues(text[i])) continue;
+        if (seen == maxCharacters) return std::string(text.substr(0, i));
+        ++seen;
+    }
+    return std::string(text);
+}
+
 std::string urlWithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
 namespace {

@@ -5,6 +5,7 @@
 // guard. Rectangles ("frames") are in content units of the logical screen.
 
 #include <optional>
+#include <string_view>
 
 #include "platform/display.hpp"
 
@@ -47,9 +48,18 @@ public:
 class TextInputs {
 public:
     virtual ~TextInputs() = default;
-    virtual std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame) = 0;
+    // An input that holds at most maxLength characters: what is typed or pasted past it is
+    // cut off by the native part itself (the app cuts the text it reads again, see
+    // firstCharacters).
+    virtual std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame, std::size_t maxLength) = 0;
     virtual void clearFocus() = 0;  // takes the keyboard focus away from every input
 };
+
+// Characters of UTF-8 text: Unicode code points (the bytes that begin one; in text that is not
+// UTF-8, a leading stray continuation byte counts too). firstCharacters keeps the first
+// maxCharacters of them and never cuts inside one.
+std::size_t characterCount(std::string_view text);
+std::string firstCharacters(std::string_view text, std::size_t maxCharacters);
 
 // A web view over a frame showing a local HTML file of the resources.
 class WebPage {
@@ -214,6 +224,36 @@ public:
     virtual bool hasBackKey() const = 0;
     virtual void exitApp() = 0;
     virtual void hideStatusBar() = 0;
+    // The visitor's languages as the device lists them, most preferred first (BCP 47 tags
+    // such as "pl-PL" or "en"); empty when the device states no preference.
+    virtual std::vector<std::string> preferredLanguages() const = 0;
+    // Whether the visitor asked the device for less motion on the screen.
+    virtual bool prefersReducedMotion() const = 0;
+};
+
+// A store of the whole content on the device for use without a network, where the platform
+// keeps one (the browser's cache of the site; the desktop has its content on disk and none).
+// Files the visitor has seen are kept as they are shown; download() fetches the rest.
+class OfflineStore {
+public:
+    struct Status {
+        std::int64_t totalBytes = 0;   // every file of the content and the app
+        std::int64_t storedBytes = 0;  // of those, already on the device
+        bool checking = false;         // still counting what is stored
+        bool downloading = false;
+        // Why the last download stopped before the end; empty when it did not fail.
+        std::string error;
+        bool complete() const { return totalBytes > 0 && storedBytes >= totalBytes; }
+    };
+    virtual ~OfflineStore() = default;
+    virtual Status status() const = 0;
+    // Fetches every file that is not stored yet: a download that stopped (cancelled, failed,
+    // the page closed) goes on where it stopped. Nothing happens while one runs.
+    virtual void download() = 0;
+    // Stops a running download; what arrived whole stays stored.
+    virtual void cancel() = 0;
+    // Notified on the event thread whenever the status changes (progress, the end, a failure).
+    Signal<void()> changed;
 };
 
 // Diagnostic lines ("File found: ...").

@@ -24,4 +24,14 @@ Json dumpTree(const DisplayObject& object) {
     return node;
 }
 
+Json dumpOfflineStore(const OfflineStore* store) {
+    if (!store) return nullptr;
+    const OfflineStore::Status s = store->status();
+    return {{"totalBytes", s.totalBytes},
+            {"storedBytes", s.storedBytes},
+            {"checking", s.checking},
+            {"downloading", s.downloading},
+            {"error", s.error}};
+}
+
 }  // namespace sw

@@ -5,9 +5,14 @@
 // children}.
 
 #include "platform/display.hpp"
+#include "platform/services.hpp"
 
 namespace sw {
 
 Json dumpTree(const DisplayObject& object);
+
+// The dump's "offline": null where the platform has no offline store, else {totalBytes,
+// storedBytes, checking, downloading, error}.
+Json dumpOfflineStore(const OfflineStore* store);
 
 }  // namespace sw

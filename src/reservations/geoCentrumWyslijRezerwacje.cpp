@@ -42,6 +42,7 @@ std::string nonexistentDayMessage() {
 struct Field {
     std::string key, name;  // the label's text key, the object names' suffix
     sw::TextInputKind kind;
+    std::size_t maxLength;  // characters
     double widthOfSend;     // the input's width as a share of the send button's width
     double heightOfShorter; // the input's height as a share of the screen's shorter side
     TextPtr label;
@@ -72,9 +73,9 @@ private:
     sw::RectanglePtr panel_, layer_;
     sw::PickerWheelPtr picker_;
     Field fields_[3] = {
-        {"Godzina", "godzina", sw::TextInputKind::SingleLine, 0.30, 0.1, {}, {}},
-        {"Telefon", "telefon", sw::TextInputKind::Numeric, 0.50, 0.1, {}, {}},
-        {"Uwagi", "uwagi", sw::TextInputKind::MultiLine, 0.65, 0.2, {}, {}},
+        {"Godzina", "godzina", sw::TextInputKind::SingleLine, kHourMaxLength, 0.30, 0.1, {}, {}},
+        {"Telefon", "telefon", sw::TextInputKind::Numeric, kPhoneMaxLength, 0.50, 0.1, {}, {}},
+        {"Uwagi", "uwagi", sw::TextInputKind::MultiLine, kCommentMaxLength, 0.65, 0.2, {}, {}},
     };
 };
 
@@ -103,7 +104,7 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
         f.label->name = "wyslij.label." + f.name;
         view.insert(f.label);
         if (p.textInputs) {
-            f.input = p.textInputs->create(f.kind, sw::Bounds{-999, -999, -899, -899});
+            f.input = p.textInputs->create(f.kind, sw::Bounds{-999, -999, -899, -899}, f.maxLength);
             f.input->name = "wyslij." + f.name;
             f.input->setFontSize(kInputFontUnits);
         }
@@ -262,7 +263,10 @@ void GeoCentrumWyslijRezerwacje::send() {
         p.alerts->show(globals.AppName, tr("BladWczesniejszejDaty"), {"OK"});
         return;
     }
-    auto typed = [](const Field& f) { return f.input ? f.input->text() : std::string(); };
+    // The native input keeps to its length; the text is cut here again whatever it holds.
+    auto typed = [](const Field& f) {
+        return f.input ? sw::firstCharacters(f.input->text(), f.maxLength) : std::string();
+    };
     sw::MailMessage mail;
     mail.to = {globals.rezerwacjeEmail};
     mail.subject = reservationSubject();

@@ -8,7 +8,9 @@
 //
 // A transparent layer over the whole screen takes the keyboard focus away on any tap and lets
 // the tap go on to what lies under it. Turning the device builds the picker anew (today's
-// date) and keeps the typed texts; leaving the screen forgets everything.
+// date) and keeps the typed texts; leaving the screen forgets everything. The inputs hold at
+// most kHourMaxLength, kPhoneMaxLength and kCommentMaxLength characters (the native part
+// cuts what is typed or pasted past that, and the e-mail takes no more).
 //
 // Object names: wyslij.header, wyslij.banner, wyslij.title.1, wyslij.title.2, wyslij.picker,
 // wyslij.panel, wyslij.label.godzina, wyslij.label.telefon, wyslij.label.uwagi, wyslij.send,
@@ -20,6 +22,8 @@
 #include "kit/app_screen.hpp"
 
 namespace stenwald {
+
+inline constexpr std::size_t kHourMaxLength = 20, kPhoneMaxLength = 40, kCommentMaxLength = 2000;
 
 std::unique_ptr<sw::Screen> makeGeoCentrumWyslijRezerwacje();
 

@@ -71,6 +71,11 @@ const std::vector<Scene>& scenes() {
         {"www-help", "geoPrzegladarkaWWW", "Page: help", "", panel() + "tap name:menu.row.7\n" + kSettle, "",
          false},
         {"settings", "geoUstawienia", "Settings", "", panel() + "tap name:menu.row.5\n" + kSettle, "", false},
+        // As the browser shows it, with its offline store: a download of the park under way.
+        {"settings-offline", "geoUstawienia", "Settings with the offline store, downloading", "",
+         std::string("offline-store 27900000\n") + panel() + "tap name:menu.row.5\n" + kSettle +
+             "tap name:settings.offline\nwait 10\noffline-progress 9300000\nwait 10\n",
+         "", false},
         {"site-centrum", "geoObiekt", "Site home: Centrum Nortelii", "", site("geoCentrum"), "", false},
         {"site-morwinia", "geoObiekt", "Site home: Morwinia", "", site("geoMorwinia"), "", false},
         {"site-turmina", "geoObiekt", "Site home: Turmina", "", site("geoTurmina"), "", false},

@@ -23,6 +23,9 @@ struct SettingsCase {
     std::string efekt2Effect;
     std::optional<sw::Millis> efekt2Time;
     sw::Millis transitionTime;  // of the default transition options
+    // The device, which a first start without a settings file follows.
+    std::string deviceLanguage = "pl";  // a tag, or "none"
+    bool reducedMotion = false;
 };
 
 // A valid English record with an extra member whose value is nested levels deep (the record
@@ -35,6 +38,20 @@ std::string withDeepMember(std::size_t levels) {
 const SettingsCase kSettingsCases[] = {
     {"missing_file_gives_default_text", std::nullopt, true, "pl", 400, "zoomInOutFade", "zoomInOutFade", 400,
      400},
+    // A first start takes English unless the device's first language is Polish (or it has none);
+    // a device that asks for less motion starts with transitions off.
+    {"first_start_on_an_english_device", std::nullopt, true, "en", 400, "zoomInOutFade", "zoomInOutFade", 400,
+     400, "en-GB"},
+    {"first_start_on_a_german_device", std::nullopt, true, "en", 400, "zoomInOutFade", "zoomInOutFade", 400,
+     400, "de-AT"},
+    {"first_start_on_a_polish_regional_device", std::nullopt, true, "pl", 400, "zoomInOutFade",
+     "zoomInOutFade", 400, 400, "PL_pl"},
+    {"first_start_without_a_language_preference", std::nullopt, true, "pl", 400, "zoomInOutFade",
+     "zoomInOutFade", 400, 400, "none"},
+    {"first_start_with_reduced_motion", std::nullopt, true, "pl", 0, "zoomInOutFade", "zoomInOutFade", 0, 0,
+     "pl", true},
+    {"a_file_is_kept_whatever_the_device", R"({"language":"pl","AnimationTime":400})", true, "pl", 400,
+     "zoomInOutFade", "zoomInOutFade", 400, 400, "en", true},
     {"language_only", R"({"language":"en"})", true, "en", 0, "zoomInOutFade", "zoomInOutFade", 0, 0},
     {"flip_with_time_zero_is_instant", R"({"AnimationTime":0,"AnimationType":"flipFadeOutIn"})", true, "pl",
      0, "flipFadeOutIn", "flipFadeOutIn", 0, 0},
@@ -89,6 +106,8 @@ TEST_P(SettingsFileTest, StartUpApplies) {
     options.resourcesDir = resources.str();
     sw::Driver driver(frame_test::settingsHooks(), options);
     if (c.file) driver.put("ustawienia.json", *c.file);
+    driver.setDeviceLanguage(c.deviceLanguage);
+    driver.setReducedMotion(c.reducedMotion);
     driver.start();
 
     EXPECT_EQ(stenwald::pobierzUstawienia().has_value(), c.decodable);
@@ -241,6 +260,8 @@ struct SystemSpy : sw::System {
     bool isSimulator() const override { return inner.isSimulator(); }
     bool hasBackKey() const override { return inner.hasBackKey(); }
     void exitApp() override { inner.exitApp(); }
+    std::vector<std::string> preferredLanguages() const override { return inner.preferredLanguages(); }
+    bool prefersReducedMotion() const override { return inner.prefersReducedMotion(); }
     void hideStatusBar() override {
         ++statusBarHidden;
         inner.hideStatusBar();

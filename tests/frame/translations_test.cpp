@@ -130,7 +130,7 @@ TEST(Translations, KeysBuiltAtRunTimeExistInBothLanguages) {
 
 TEST(Translations, EveryEntryHoldsBothLanguagesAlike) {
     const auto keys = translations.keys();
-    EXPECT_EQ(keys.size(), 64u);
+    EXPECT_EQ(keys.size(), 71u);
     for (const auto& key : keys) {
         const auto& e = translations[key];
         if (key == "menuOpcjeDodatkowe") continue;

@@ -306,3 +306,129 @@ TEST(MenuSettings, BarsSpanTheScreenAndControlsStackBelowTheHeaderInBothOrientat
         EXPECT_LT(y, save.top) << "everything fits above the Save bar";
     }
 }
+
+// A first start on a device that asks for less motion: the settings show the animation off
+// (nothing changes with a transition) and the visitor can still turn it on.
+TEST(MenuSettings, LessMotionAtTheFirstStartIsOffAndCanBeTurnedOn) {
+    MenuApp m(notStarted());
+    m->setReducedMotion(true);
+    m.start();
+    EXPECT_FALSE(m->platform().screens->inTransition());
+    openRow(m, 5);
+    EXPECT_TRUE(isOn(m, "off"));
+    m->tapName("settings.radio.zoom");
+    m->tapName("settings.save");
+    EXPECT_EQ(settingsFile(m),
+              (Json{{"language", "pl"}, {"AnimationTime", 400}, {"AnimationType", "zoomInOutFade"}}));
+    EXPECT_TRUE(m->platform().screens->inTransition()) << "the way back already zooms";
+}
+
+namespace {
+
+std::string textOf(MenuApp& m, const std::string& name) { return m.text(name).text(); }
+
+}  // namespace
+
+// Where the platform has no offline store (the desktop) the settings have no offline row.
+TEST(MenuSettings, TheOfflineSectionIsThereOnlyWithAStore) {
+    {
+        MenuApp without;
+        openRow(without, 5);
+        EXPECT_EQ(without->named("settings.offline"), nullptr);
+        EXPECT_EQ(without->dump()["offline"], nullptr);
+    }
+
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        MenuApp m;
+        m->offlineStore(27'900'000);
+        openRow(m, 5);
+        if (landscape) {
+            m->toLandscape();
+            m->wait(100);
+        }
+        const double W = m->stage().contentWidth();
+        EXPECT_EQ(textOf(m, "settings.label.offline"), "Korzystanie bez internetu");
+        EXPECT_EQ(textOf(m, "settings.offline.text"), "Pobierz cały park do użytku offline (28\u00a0MB)");
+        EXPECT_EQ(textOf(m, "settings.offline.status"), "Zapisano na tym urządzeniu: 0,0 z 27,9\u00a0MB");
+        EXPECT_FALSE(m->named("settings.offline.cancel")) << "no download runs";
+        // The section's column: below the animations in portrait, the right half in landscape;
+        // the row's text inside the row, everything above the Save bar.
+        const sw::Bounds row = m.object("settings.offline").contentBounds();
+        const sw::Bounds text = m.object("settings.offline.text").contentBounds();
+        const sw::Bounds status = m.object("settings.offline.status").contentBounds();
+        const sw::Bounds flip = m.object("settings.text.flip").contentBounds();
+        if (landscape) {
+            EXPECT_GE(row.left, W / 2);
+            EXPECT_GT(flip.right, 0);
+        } else {
+            EXPECT_GT(m.object("settings.label.offline").contentBounds().top, flip.bottom);
+        }
+        EXPECT_LE(row.right, W - 30 + 1e-6);
+        EXPECT_GE(text.left, row.left);
+        EXPECT_LE(text.right, row.right);
+        EXPECT_LE(text.bottom, row.bottom);
+        EXPECT_LT(status.bottom, m.object("settings.save").contentBounds().top);
+    }
+}
+
+// The row downloads the park; progress fills the bar and says what is stored; Cancel stops it,
+// and the row goes on where it stopped, also after a failure and after leaving the screen.
+TEST(MenuSettings, TheOfflineRowDownloadsCancelsAndResumes) {
+    MenuApp m(inLanguage("en"));
+    m->offlineStore(27'900'000);
+    openRow(m, 5);
+    auto& log = m->headless().offline().log;
+    m->tapName("settings.offline");
+    m->wait(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"download"}));
+    ASSERT_TRUE(m->named("settings.offline.cancel"));
+    EXPECT_EQ(textOf(m, "settings.offline.cancelText"), "Cancel");
+    EXPECT_DOUBLE_EQ(m.object("settings.offline").alpha, stenwald::globals.alphaNieaktywny);
+
+    m->offlineProgress(9'300'000);
+    EXPECT_EQ(textOf(m, "settings.offline.status"), "Stored on this device: 9.3 of 27.9\u00a0MB");
+    const double bar = m.object("settings.offline.bar").contentBounds().width();
+    EXPECT_NEAR(m.object("settings.offline.fill").contentBounds().width(), bar / 3, 1);
+    m->tapName("settings.offline");  // resting while the download runs
+    m->wait(10);
+    EXPECT_EQ(log.size(), 1u);
+
+    m->tapName("settings.offline.cancel");
+    m->wait(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"download", "cancel"}));
+    EXPECT_FALSE(m->named("settings.offline.cancel"));
+    EXPECT_EQ(textOf(m, "settings.offline.status"), "Stored on this device: 9.3 of 27.9\u00a0MB");
+    EXPECT_DOUBLE_EQ(m.object("settings.offline").alpha, 1);
+
+    // Resumed: the stored part stays; a failure says so and the row goes on again.
+    m->tapName("settings.offline");
+    m->wait(10);
+    m->offlineProgress(3'000'000);
+    m->offlineFail("Network error");
+    EXPECT_EQ(textOf(m, "settings.offline.status"),
+              "The download stopped. Tap the row to go on where it stopped.\nStored on this device: 12.3 of "
+              "27.9\u00a0MB");
+    EXPECT_FALSE(m->named("settings.offline.cancel"));
+
+    // The download is the platform's: leaving the screen does not stop it.
+    m->tapName("settings.offline");
+    m->wait(10);
+    m->back();
+    m->wait(1000);
+    m->offlineProgress(10'000'000);
+    m->tapName("menu.row.5");  // the panel came back open
+    m->wait(1000);
+    EXPECT_EQ(textOf(m, "settings.offline.status"), "Stored on this device: 22.3 of 27.9\u00a0MB");
+    EXPECT_TRUE(m->named("settings.offline.cancel"));
+    m->offlineProgress(5'600'000);
+    EXPECT_EQ(textOf(m, "settings.offline.status"), "The whole park is stored on this device.");
+    EXPECT_FALSE(m->named("settings.offline.cancel"));
+    EXPECT_NEAR(m.object("settings.offline.fill").contentBounds().width(), bar, 1e-6);
+    EXPECT_EQ(m->dump()["offline"],
+              (Json{{"totalBytes", 27'900'000}, {"storedBytes", 27'900'000}, {"checking", false},
+                    {"downloading", false}, {"error", ""}}));
+    m->tapName("settings.offline");  // all is stored: nothing to do
+    m->wait(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"download", "cancel", "download", "download"}));
+}

@@ -91,7 +91,7 @@ public:
         view.insert(pic);
     }
     void didShow(Group&, const Params&) override {
-        input_ = platform().textInputs->create(TextInputKind::SingleLine, {100, 1000, 620, 1060});
+        input_ = platform().textInputs->create(TextInputKind::SingleLine, {100, 1000, 620, 1060}, 8);
         input_->name = "field";
         input_->setListener([this](const TextInputEvent& e) {
             log_.events.push_back("input " + std::to_string(int(e.phase)) + " " + e.text);
@@ -321,6 +321,12 @@ TEST(Driver, ScriptErrorsNameTheLine) {
         {"online maybe", "line 1: online: expected yes or no, got 'maybe'"},
         {"start\nstart", "line 2: start: the app is running already"},
         {"start\ntype nobody hi", "line 2: type: no text input named 'nobody'"},
+        {"device-language", "line 1: device-language: expected 1 argument, got 0"},
+        {"reduced-motion sometimes", "line 1: reduced-motion: expected yes or no, got 'sometimes'"},
+        {"offline-store 0", "line 1: offline-store: the size must be positive"},
+        {"start\noffline-progress 10", "line 2: offline-progress: no offline store"},
+        {"offline-store 1000\nstart\noffline-progress 10", "line 3: offline-progress: no download is running"},
+        {"offline-store 1000\nstart\noffline-fail gone", "line 3: offline-fail: no download is running"},
     };
     for (const Case& c : cases) {
         DemoApp demo(TestApp::Later);

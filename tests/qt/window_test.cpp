@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <fstream>
 
@@ -237,7 +239,7 @@ TEST_F(CanvasTest, EscapeIsTheBackKey) {
     sw::QtWebView web(loop, *canvas, files, [](const std::string&) { return true; });
     auto page = web.open(sw::Bounds{0, 100, 720, 1280}, "oStenwaldu/stenwald.html", {});
     sw::QtTextInputs inputs(loop, *canvas);
-    auto input = inputs.create(sw::TextInputKind::MultiLine, sw::Bounds{0, 0, 720, 100});
+    auto input = inputs.create(sw::TextInputKind::MultiLine, sw::Bounds{0, 0, 720, 100}, 2000);
     auto* browser = canvas->findChild<QTextBrowser*>();
     auto* edit = canvas->findChild<QPlainTextEdit*>();
     ASSERT_TRUE(browser && edit);
@@ -303,7 +305,7 @@ TEST_F(CanvasTest, TheScreenKeepsItsAspectInAWindowOfAnyShape) {
     square->fill = sw::Color{1, 0, 0, 1};
     stage.root().insert(square);
     sw::QtTextInputs inputs(loop, *canvas);
-    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 640, 72});
+    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 640, 72}, 40);
     input->setFontSize(32);
     auto* edit = canvas->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
@@ -496,7 +498,7 @@ TEST_F(CanvasTest, AlertsAnswerWithTheButtonNumber) {
 
 TEST_F(CanvasTest, TextInputsSitOnTheirFrameAndReportEditing) {
     sw::QtTextInputs inputs(loop, *canvas);
-    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{72, 128, 432, 256});
+    auto input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{72, 128, 432, 256}, 40);
     input->setFontSize(32);
     std::vector<sw::TextInputEvent> events;
     input->setListener([&](const sw::TextInputEvent& e) { events.push_back(e); });
@@ -542,6 +544,55 @@ TEST_F(CanvasTest, TextInputsSitOnTheirFrameAndReportEditing) {
     EXPECT_EQ(input->text(), "10:005");  // the handle still answers, and does nothing else
     input->setText("x");
     input->focus();
+}
+
+TEST_F(CanvasTest, TextInputsKeepToTheirLengthWhateverIsPasted) {
+    sw::QtTextInputs inputs(loop, *canvas);
+    auto line = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 640, 72}, 20);
+    auto box = inputs.create(sw::TextInputKind::MultiLine, sw::Bounds{0, 100, 640, 300}, 2000);
+    std::vector<sw::TextInputEvent> events;
+    box->setListener([&](const sw::TextInputEvent& e) { events.push_back(e); });
+    auto* edit = canvas->findChild<QLineEdit*>();
+    auto* multi = canvas->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(edit && multi);
+
+    // Typed past the limit: the keys beyond it are refused.
+    for (int i = 0; i < 25; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+        QApplication::sendEvent(edit, &key);
+    }
+    EXPECT_EQ(line->text(), std::string(20, '1'));
+
+    // A paste of 2,000,000 characters keeps the first 2000 of what was pasted, and the text
+    // before the cursor stays.
+    multi->setPlainText("Uwagi: ");
+    multi->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setText(QString(2000000, QChar(u'ł')));
+    multi->paste();
+    loop.runDue();
+    const QString kept = multi->toPlainText();
+    EXPECT_EQ(kept.size(), 2000);
+    EXPECT_TRUE(kept.startsWith("Uwagi: ł"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(sw::characterCount(events.back().text), 2000u);
+    EXPECT_EQ(sw::characterCount(box->text()), 2000u);
+    // Full, a paste or typing in the middle is refused and the text around it stays.
+    QTextCursor at = multi->textCursor();
+    at.setPosition(3);
+    multi->setTextCursor(at);
+    QApplication::clipboard()->setText("XYZ");
+    multi->paste();
+    EXPECT_EQ(multi->toPlainText(), kept);
+    multi->insertPlainText("XYZ");
+    EXPECT_EQ(multi->toPlainText(), kept);
+    // A line input cuts a paste to its room.
+    line->setText("10");
+    edit->end(false);
+    QApplication::clipboard()->setText(QString(2000000, QChar(u'9')));
+    edit->paste();
+    EXPECT_EQ(line->text(), "10" + std::string(18, '9'));
+    line->remove();
+    box->remove();
 }
 
 TEST_F(CanvasTest, WebViewShowsLocalPagesAndReportsMissingOnes) {
@@ -607,7 +658,7 @@ TEST_F(CanvasTest, RemovingAFocusedNativePartGivesTheKeysBackToTheCanvas) {
             page = web.open(sw::Bounds{0, 100, 720, 1280}, "oStenwaldu/stenwald.html", {});
             part = canvas->findChild<QTextBrowser*>();
         } else {
-            input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 720, 100});
+            input = inputs.create(sw::TextInputKind::SingleLine, sw::Bounds{0, 0, 720, 100}, 40);
             part = canvas->findChild<QLineEdit*>();
         }
         ASSERT_NE(part, nullptr);

@@ -210,6 +210,37 @@ TEST(GeoCentrumWyslijRezerwacje, SendingTodayHandsTheMailOverAndGoesBackAtOnce) 
     }
 }
 
+// Each input holds 20, 40 or 2000 characters (counted as characters, not bytes: "ż" is two
+// bytes), what a paste of 2,000,000 gives; the e-mail takes no more even where a native part
+// let more through.
+TEST(GeoCentrumWyslijRezerwacje, EveryInputKeepsToItsLength) {
+    const std::string zolw = "\u017c\u00f3\u0142w";  // żółw, 4 characters, 7 bytes
+    auto repeat = [](const std::string& piece, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    ResApp app;
+    app.openForm();
+    struct Case {
+        const char* name;
+        std::size_t limit;
+    } cases[] = {{"godzina", 20}, {"telefon", 40}, {"uwagi", 2000}};
+    for (const auto& c : cases) {
+        const std::string name = std::string("wyslij.") + c.name;
+        EXPECT_EQ(app.input(name)->maxLength, c.limit) << name;
+        app.type("name:" + name, repeat(zolw, 500000));
+        EXPECT_EQ(app.input(name)->text(), repeat(zolw, c.limit / 4)) << name;
+        EXPECT_EQ(app.dump()["inputs"][&c - cases]["maxLength"], c.limit) << name;
+    }
+    // A native input that held more: the form reads no more than its limit.
+    app.input("wyslij.uwagi")->setText(repeat("x", 5000));
+    app.tapName("wyslij.send");
+    ASSERT_EQ(app.mails().size(), 1u);
+    EXPECT_EQ(app.mails()[0].body, "Data: 12/Maj/2027, \nGodzina: " + repeat(zolw, 5) + ", \nTelefon: " +
+                                       repeat(zolw, 10) + ", \nUwagi: " + repeat("x", 2000) + "; \n");
+}
+
 TEST(GeoCentrumWyslijRezerwacje, TheDateCheckOnTheWheels) {
     // Today is 12 May 2027; the wheels offer 2027 to 2029.
     const std::string past = "Wybrana data nie może być wcześniejsza od dziś.";

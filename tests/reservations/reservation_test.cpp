@@ -89,7 +89,7 @@ std::string decode(const std::string& s) {
 TEST(Reservation, TheMailClientGetsOneRecipientAndTheTypedTextsAsText) {
     ResApp app;
     app.openForm();
-    const std::string hour = "10:00&cc=evil@x.example";
+    const std::string hour = "10&cc=evil@x.example";  // 20 characters, the input's limit
     const std::string phone = "600\r\nBcc: evil@x.example";
     const std::string comment = "a?to=evil@x.example&body=x\n#frag %0D%0A, b@y.example; +48 \u017c\u00f3\u0142w";
     app.type("name:wyslij.godzina", hour);

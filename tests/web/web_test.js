@@ -3,188 +3,40 @@
 // override, a reload with the network cut off. Each scene's dump (the page's window.stenwald
 // .dump(), the script driver's format) is compared with the headless backend's dump of the
 // same scene, made by the script driver with the same steps: the same tree, the same texts,
-// positions and sizes within 1 unit. Screenshots of each scene go to --shots.
+// positions and sizes within 1 unit. Screenshots of each scene go to WORK/shots.
 //
-//   node web_test.js --site DIR --stenwald BINARY --shots DIR
+//   node web_test.js --build BUILD_DIR --work WORK --stenwald BINARY
 //
-// Nothing leaves the machine: the site is served on 127.0.0.1 by this script, which also
-// stands for the weather service and the connectivity probe's host (its config.json points
-// there; the headless runs get the same settings and replies), and Chromium runs with its
-// background networking off.
-//
-// STENWALD_WEB_SERVER=nginx walks against the published configuration instead
-// (tools/publish --serve: nginx serves the site, its config.json points at the site's own
-// weather relay), with this script's server as the weather service behind the relay; no
-// Content-Security-Policy violation may be reported.
+// Nothing leaves the machine: the site (written into WORK/site from the web build) is served
+// on 127.0.0.1 as published (site_server.js), a server of the test's own stands for the
+// weather service and the connectivity probe's host (the site's config.json points there; the
+// headless runs get the same settings and replies), and Chromium runs with its background
+// networking off. The visitor's browser speaks Polish. With STENWALD_WEB_SERVER naming
+// tools/publish --serve (ctest web_in_chromium_nginx), the site is nginx's, its config.json
+// pointing at the site's own weather relay, which asks the test's server; no
+// Content-Security-Policy violation may then be reported.
 'use strict';
 
 const assert = require('assert');
-const { execFileSync, spawn } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { STEP_MS, launch, setLanguages, dump, findNode, settle, tap, drag } = require('./helpers');
+const { weatherReply, services, configFor, buildSite, startSite, ROOT } = require('./site_server');
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['site', 'stenwald', 'shots'])
+for (const need of ['build', 'work', 'stenwald'])
   if (!args[need]) throw new Error(`web_test.js: --${need} is missing`);
+args.site = path.join(args.work, 'site');
+args.shots = path.join(args.work, 'shots');
+fs.rmSync(args.shots, { recursive: true, force: true });
 fs.mkdirSync(args.shots, { recursive: true });
 
-const STEP_MS = 15000;  // the longest any one wait may take
 const PORTRAIT = { width: 450, height: 800 };
 const LANDSCAPE = { width: 800, height: 450 };
 const TURMINA_POINT7 = { latitude: 52.2933, longitude: 19.8052 };
-
-// --- a static server for the site on a free loopback port
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.json': 'application/json',
-  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.jpg': 'image/jpeg', '.ttf': 'font/ttf' };
-// A weather reply of a minute ago (the app trusts a cached reply for a while only).
-function weatherReply() {
-  return JSON.stringify({ dt: Math.floor(Date.now() / 1000) - 60, weather: [{ description: 'zachmurzenie duże', icon: '10d' }],
-    main: { temp: 21.6 } });
-}
-function serve(folder) {
-  const root = path.resolve(folder);
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    if (url.pathname === '/data/2.5/weather') {
-      res.writeHead(200, { 'Content-Type': 'application/json' });
-      return res.end(weatherReply());
-    }
-    if (url.pathname === '/img/w/10d.png') {
-      res.writeHead(200, { 'Content-Type': 'image/png' });
-      return res.end(fs.readFileSync(path.join(root, 'assets', '10d.png')));
-    }
-    if (url.pathname === '/assets/config.json') {
-      const config = JSON.parse(fs.readFileSync(path.join(root, 'assets', 'config.json'), 'utf8'));
-      const here = `http://127.0.0.1:${server.address().port}`;
-      Object.assign(config.weather, { apiBase: here, iconBase: here });
-      Object.assign(config.connectivity, { host: '127.0.0.1', port: server.address().port, timeoutSeconds: 3 });
-      res.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' });
-      return res.end(JSON.stringify(config));
-    }
-    let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root + path.sep)) { res.writeHead(403); return res.end(); }
-    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); return res.end(); }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache' });
-      res.end(data);
-    });
-  });
-  server.keepAliveTimeout = 100;
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// tools/publish --serve on a free port in front of the weather service at `upstream`.
-function servePublished(site, upstream) {
-  const root = path.resolve(__dirname, '..', '..');
-  const keyFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-key-')), 'weather.key');
-  fs.writeFileSync(keyFile, '0123456789abcdef0123456789abcdef\n', { mode: 0o600 });
-  const child = spawn(path.join(root, 'tools', 'publish'), ['--serve', site, '--port', '0', '--key-file', keyFile,
-    '--weather-upstream', upstream], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  process.on('exit', () => child.kill('SIGTERM'));
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const line = out.split('\n')[0];
-      if (out.includes('\n') && line.startsWith('http')) {
-        child.stdout.removeAllListeners('data');
-        child.stdout.resume();
-        resolve({ origin: line.replace(/\/$/, ''), stop: async () => {
-          child.kill('SIGTERM');
-          await exited;
-          fs.rmSync(path.dirname(keyFile), { recursive: true, force: true });
-        } });
-      }
-    });
-    exited.then((code) => reject(new Error(`tools/publish --serve ended (${code}) before serving`)));
-  });
-}
-
-function findOnPath(name) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(dir, name);
-    try { fs.accessSync(candidate, fs.constants.X_OK); return candidate; } catch (e) { /* next */ }
-  }
-  return null;
-}
-
-// --- the page
-async function dump(page) { return page.evaluate(() => window.stenwald.dump()); }
-
-function findNode(tree, name) {
-  // The front-most visible node of that name: children from the last, as touches go.
-  const visit = (node, visible) => {
-    const shown = visible && node.visible && node.alpha > 0;
-    const kids = node.children || [];
-    for (let i = kids.length - 1; i >= 0; --i) {
-      const hit = visit(kids[i], shown);
-      if (hit) return hit;
-    }
-    return shown && node.name === name ? node : null;
-  };
-  return visit(tree, true);
-}
-
-// Waits until the app stands still on screen `screen`: no transition, every picture drawn,
-// the same tree twice 300 ms apart.
-async function settle(page, screen) {
-  const start = Date.now();
-  let last = '';
-  for (;;) {
-    if (Date.now() - start > STEP_MS) {
-      const d = await dump(page);
-      throw new Error(`the app did not settle on ${screen} (it shows ${d.screen})`);
-    }
-    const state = await page.evaluate(() => {
-      const d = window.stenwald.ready ? window.stenwald.dump() : null;
-      return d && { screen: d.screen, busy: d.inTransition, pictures: window.stenwald.pictures,
-        tree: JSON.stringify(d.tree) };
-    });
-    if (state && state.screen === screen && !state.busy && state.pictures.loading === 0) {
-      if (state.tree === last) return dump(page);
-      last = state.tree;
-    }
-    await new Promise((r) => setTimeout(r, 300));
-  }
-}
-
-async function tap(page, name) {
-  const d = await dump(page);
-  const node = findNode(d.tree, name);
-  assert(node, `no visible object named ${name} on ${d.screen}`);
-  const view = page.viewport();
-  const [l, t, r, b] = node.bounds;
-  const x = ((l + r) / 2) * view.width / d.content.width;
-  const y = ((t + b) / 2) * view.height / d.content.height;
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await new Promise((res) => setTimeout(res, 50));
-  await page.mouse.up();
-}
-
-// One finger from one point to another (content units) over about `ms`, a move every 10 ms,
-// as the script driver's drag does.
-async function drag(page, x1, y1, x2, y2, ms) {
-  const d = await dump(page);
-  const view = page.viewport();
-  const sx = view.width / d.content.width, sy = view.height / d.content.height;
-  const steps = Math.max(1, Math.round(ms / 10));
-  await page.mouse.move(x1 * sx, y1 * sy);
-  await page.mouse.down();
-  for (let i = 1; i <= steps; ++i) {
-    await new Promise((res) => setTimeout(res, 10));
-    await page.mouse.move((x1 + (x2 - x1) * i / steps) * sx, (y1 + (y2 - y1) * i / steps) * sy);
-  }
-  await page.mouse.up();
-}
 
 // Opens the menu's panel and taps its row N.
 async function menuRow(page, n) {
@@ -198,10 +50,13 @@ async function shot(page, name) {
 }
 
 // --- the headless backend's dumps of the same scenes
-// The same service settings and replies as the page has (see serve()).
+// The same service settings and replies as the page has (see site_server.js).
 function prelude(origin) {
   const port = new URL(origin).port;
-  return ['platform Linux', `config weather.apiBase ${origin}`, `config weather.iconBase ${origin}`,
+  // The page has an offline store of the site's size.
+  const files = JSON.parse(fs.readFileSync(path.join(args.site, 'site.json'), 'utf8')).files;
+  const total = Object.values(files).reduce((n, [, bytes]) => n + bytes, 0);
+  return ['platform Linux', `offline-store ${total}`, `config weather.apiBase ${origin}`, `config weather.iconBase ${origin}`,
     'config connectivity.host 127.0.0.1', `config connectivity.port ${port}`, 'online yes',
     `http ${origin}/data/2.5/weather 200 ${weatherReply()}`,
     `http ${origin}/img/w/10d.png 200 @${path.resolve(args.site, 'assets', '10d.png')}`];
@@ -275,24 +130,19 @@ async function escapeTo(page, screen) {
 
 // --- the walk
 async function main() {
-  const server = await serve(args.site);
-  const own = `http://127.0.0.1:${server.address().port}`;
-  const published = process.env.STENWALD_WEB_SERVER === 'nginx' ? await servePublished(args.site, own) : null;
-  const origin = published ? published.origin : own;
-  console.log(`ok - the site is served by ${published ? 'nginx (tools/publish --serve)' : 'this script'} on ${origin}`);
-  const chromium = process.env.CHROMIUM || findOnPath('chromium') || findOnPath('chromium-browser');
-  assert(chromium, 'chromium is not on PATH');
+  // The weather and the probe's host answer from a server of the test's own, the site from
+  // its server as published.
+  const fake = await services(path.join(ROOT, 'assets', '10d.png'));
+  const origin = fake.origin;
+  buildSite({ build: args.build, out: args.site, config: configFor(origin, path.join(args.work, 'config.json')) });
+  const site = await startSite(args.site, path.join(args.work, 'site.log'), 0, origin);
+  const siteOrigin = site.origin;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-chromium-'));
   // STENWALD_WEB_HEADED=1 runs the same walk in a Chromium window (under Xvfb, say:
   // xvfb-run -a tests/web/run_web_tests.sh ...).
-  const headed = process.env.STENWALD_WEB_HEADED === '1';
-  const flags = [...(headed ? [] : ['--headless']), '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: !headed, args: flags, userDataDir: profile,
-    protocolTimeout: 60000, ignoreDefaultArgs: ['--enable-automation'] });
+  const browser = await launch(profile);
   const context = browser.defaultBrowserContext();
-  await context.overridePermissions(origin, ['geolocation']);
+  await context.overridePermissions(siteOrigin, ['geolocation']);
   const page = await browser.newPage();
   page.setDefaultTimeout(STEP_MS);
   const errors = [];
@@ -300,6 +150,8 @@ async function main() {
   page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ ...PORTRAIT, deviceScaleFactor: 2 });
   await page.setGeolocation(TURMINA_POINT7);
+  // A Polish visitor: the first start is in Polish, as the headless backend's.
+  await setLanguages(page, 'pl-PL,pl');
 
   const headless = headlessDumps([
     ...prelude(origin), 'start', 'wait 3000', 'dump @DIR@/menu.json',
@@ -341,7 +193,7 @@ async function main() {
     'tap name:settings.radio.en', 'tap name:settings.save', 'wait 3000', 'dump @DIR@/saved.json',
   ]);
 
-  await page.goto(origin + '/', { waitUntil: 'load' });
+  await page.goto(siteOrigin + '/', { waitUntil: 'load' });
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);
   // The weather comes a moment after the menu stands still: wait for its temperature.
   await page.waitForFunction(() => {
@@ -538,11 +390,12 @@ async function main() {
     const refused = headlessDumps([...prelude(origin), 'start', 'wait 3000', 'tap name:tile.geoTurmina',
       'wait 3000', 'tap name:obiekt.tile.zwiedzaj', 'wait 3000', 'location-error', 'wait 500', 'dump @DIR@/refused.json']);
     const other = await browser.createBrowserContext();
-    await other.overridePermissions(origin, []);
+    await other.overridePermissions(siteOrigin, []);
     const p = await other.newPage();
     await p.setViewport({ ...PORTRAIT, deviceScaleFactor: 1 });
+    await setLanguages(p, 'pl-PL,pl');
     p.on('pageerror', (e) => errors.push(e.message));
-    await p.goto(origin + '/', { waitUntil: 'load' });
+    await p.goto(siteOrigin + '/', { waitUntil: 'load' });
     await p.waitForFunction(() => window.stenwald && window.stenwald.ready);
     await settle(p, 'menu');
     await tap(p, 'tile.geoTurmina');
@@ -559,7 +412,9 @@ async function main() {
   // Settings: English, saved, still English after a reload.
   await tap(page, 'menu.headerButton');
   await new Promise((r) => setTimeout(r, 1500));
-  d = await scene(page, 'menu.row.5', 'geoUstawienia', 'settings', 'geoUstawienia', headless.settings);
+  // What the offline store holds by now is the page's own (the screens visited).
+  d = await scene(page, 'menu.row.5', 'geoUstawienia', 'settings', 'geoUstawienia', headless.settings,
+    ['settings.offline.status', 'settings.offline.fill']);
   await tap(page, 'settings.radio.en');
   await tap(page, 'settings.save');
   await new Promise((r) => setTimeout(r, 2000));
@@ -573,23 +428,20 @@ async function main() {
   await shot(page, 'menu_en_after_reload');
   console.log('ok - the settings survive a reload (English)');
 
-  // Offline: once the service worker holds the site, a reload with the server gone and the
-  // network cut off shows the whole app.
+  // Offline: the service worker holds the app and the page the pictures shown, so a reload
+  // with the servers gone and the network cut off shows the app and the screens visited.
   await page.waitForFunction(async () => {
-    if (!navigator.serviceWorker.controller) return false;
-    const site = window.StenwaldWeb.site;
-    const names = await caches.keys();
-    const name = names.find((n) => n === 'stenwald-' + site.version);
-    if (!name) return false;
-    const keys = await (await caches.open(name)).keys();
-    return keys.length >= site.assets.length + 10;
+    if (!navigator.serviceWorker.controller || window.stenwald.pendingStores > 0) return false;
+    const held = new Set((await (await caches.open('stenwald-site')).keys()).map((r) => r.url));
+    const files = window.StenwaldWeb.site.files;
+    return window.StenwaldWeb.site.shell.every((p) => held.has(new URL(`${p}?h=${files[p][0]}`, location.href).href));
   }, { timeout: 60000, polling: 500 });
-  // The server goes, with the connections that Chromium keeps open to it (close alone
-  // waits for those).
-  const closed = new Promise((r) => server.close(r));
-  server.closeAllConnections();
+  await site.stop();
+  // The services' server goes, with the connections that Chromium keeps open to it (close
+  // alone waits for those).
+  const closed = new Promise((r) => fake.server.close(r));
+  fake.server.closeAllConnections();
   await closed;
-  if (published) await published.stop();
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => window.stenwald && window.stenwald.ready);

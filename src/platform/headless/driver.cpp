@@ -51,8 +51,9 @@ bool isNumber(const std::string& text) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-int parseInt(const std::string& text, const char* what) {
-    int value = 0;
+template <class Int = int>
+Int parseInt(const std::string& text, const char* what) {
+    Int value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) throw DriverError(std::string("bad ") + what + ": '" + text + "'");
@@ -165,6 +166,13 @@ void Driver::setPlatformName(const std::string& name) {
 }
 
 void Driver::setSimulator(bool on) { impl_->headless->system().simulator = on; }
+
+void Driver::setDeviceLanguage(const std::string& tag) {
+    if (tag.empty()) throw DriverError("device-language: expected a language tag or none");
+    impl_->headless->system().languages = tag == "none" ? std::vector<std::string>{} : std::vector{tag};
+}
+
+void Driver::setReducedMotion(bool on) { impl_->headless->system().reducedMotion = on; }
 
 void Driver::setNow(const std::string& isoLocal) {
     auto seconds = parseIsoLocal(isoLocal);
@@ -367,6 +375,28 @@ void Driver::type(const std::string& selector, const std::string& text) {
     throw DriverError("type: no text input named '" + name + "'");
 }
 
+void Driver::offlineStore(std::int64_t totalBytes) {
+    if (totalBytes <= 0) throw DriverError("offline-store: the size must be positive");
+    impl_->headless->enableOfflineStore(totalBytes);
+    impl_->runDue();
+}
+
+void Driver::offlineProgress(std::int64_t bytes) {
+    if (!impl_->headless->platform().offline) throw DriverError("offline-progress: no offline store");
+    if (!impl_->headless->offline().status().downloading)
+        throw DriverError("offline-progress: no download is running");
+    impl_->headless->offline().arrive(bytes);
+    impl_->runDue();
+}
+
+void Driver::offlineFail(const std::string& error) {
+    if (!impl_->headless->platform().offline) throw DriverError("offline-fail: no offline store");
+    if (!impl_->headless->offline().status().downloading)
+        throw DriverError("offline-fail: no download is running");
+    impl_->headless->offline().fail(error);
+    impl_->runDue();
+}
+
 // --- reading
 
 std::string Driver::screen() const {
@@ -399,7 +429,7 @@ Json Driver::dump() const {
 
     Json inputs = Json::array();
     for (auto& input : h.textInputs().live())
-        inputs.push_back({{"name", input->name}, {"text", input->text()}});
+        inputs.push_back({{"name", input->name}, {"text", input->text()}, {"maxLength", input->maxLength}});
     out["inputs"] = std::move(inputs);
 
     Json log = Json::object();
@@ -438,7 +468,9 @@ Json Driver::dump() const {
     Json console = Json::array();
     for (auto& line : h.console().lines) console.push_back(hideSecrets(line));
     log["console"] = std::move(console);
+    log["offline"] = h.offline().log;
     out["log"] = std::move(log);
+    out["offline"] = dumpOfflineStore(h.platform().offline);
 
     out["tree"] = dumpTree(h.stage().root());
     return out;
@@ -549,6 +581,10 @@ void Driver::runCommand(const std::string& rawLine) {
             setPlatformName(free(1)[0]);
         } else if (command == "simulator") {
             setSimulator(parseYesNo(fixed(1)[0]));
+        } else if (command == "device-language") {
+            setDeviceLanguage(fixed(1)[0]);
+        } else if (command == "reduced-motion") {
+            setReducedMotion(parseYesNo(fixed(1)[0]));
         } else if (command == "now") {
             setNow(fixed(1)[0]);
         } else if (command == "documents") {
@@ -628,6 +664,12 @@ void Driver::runCommand(const std::string& rawLine) {
         } else if (command == "type") {
             auto a = free(2, true);
             type(a[0], a[1]);
+        } else if (command == "offline-store") {
+            offlineStore(parseInt<std::int64_t>(fixed(1)[0], "size"));
+        } else if (command == "offline-progress") {
+            offlineProgress(parseInt<std::int64_t>(fixed(1)[0], "bytes"));
+        } else if (command == "offline-fail") {
+            offlineFail(free(1)[0]);
         } else if (command == "dump") {
             dump(free(1)[0]);
         } else if (command == "shot") {

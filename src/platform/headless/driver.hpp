@@ -43,6 +43,10 @@ public:
     void rotate();
     void setPlatformName(const std::string& name);  // "Android" (default), "iPhone OS", "Linux"
     void setSimulator(bool on);
+    // The device's first language as a BCP 47 tag ("pl" by default, "en", "de-AT"); "none":
+    // the device states no preference. What a first start without a settings file follows.
+    void setDeviceLanguage(const std::string& tag);
+    void setReducedMotion(bool on);  // the device asks for less motion (default no)
     void setNow(const std::string& isoLocal);   // "YYYY-MM-DDTHH:MM:SS", local = UTC
     void setDocuments(const std::string& dir);  // before start
     // Runs against another content folder: its pictures, pages and config.json (settings
@@ -84,6 +88,12 @@ public:
     // Sets the text of the text input named NAME (selector "name:NAME" or "NAME") as a
     // visitor types it: the input's listener receives began, editing and ended.
     void type(const std::string& selector, const std::string& text);
+    // The offline store (off unless enabled, as on the desktop): enabled with the content's
+    // size in bytes; while the app downloads, progress(bytes) brings that many more and
+    // fail(text) stops the download with that error.
+    void offlineStore(std::int64_t totalBytes);
+    void offlineProgress(std::int64_t bytes);
+    void offlineFail(const std::string& error);
 
     // --- reading
     Json dump() const;
@@ -97,8 +107,8 @@ public:
     // Runs a script, one command a line; throws DriverError("line N: COMMAND: ...") at the
     // first command that cannot be carried out. A line whose first character is "#" is a
     // comment; so is a trailing " # ..." on commands without free text (all but platform,
-    // documents, resources, put, config, bridge, http, type, dump and shot, whose last argument runs to
-    // the end of the line verbatim). Relative file names are taken from the working folder.
+    // documents, resources, put, config, bridge, http, type, offline-fail, dump and shot, whose last
+    // argument runs to the end of the line verbatim). Relative file names are taken from the working folder.
     void runScript(const std::string& text);
     void runCommand(const std::string& line);
 

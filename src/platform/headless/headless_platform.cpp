@@ -138,14 +138,14 @@ void HeadlessTextInput::type(const std::string& text) {
         focused = true;
         postEvent(TextInputEvent::Phase::Began);
     }
-    text_ = text;
+    text_ = firstCharacters(text, maxLength);
     postEvent(TextInputEvent::Phase::Editing);
     focused = false;
     postEvent(TextInputEvent::Phase::Ended);
 }
 
-std::shared_ptr<TextInput> HeadlessTextInputs::create(TextInputKind kind, Bounds frame) {
-    auto input = std::make_shared<HeadlessTextInput>(loop_, kind, frame);
+std::shared_ptr<TextInput> HeadlessTextInputs::create(TextInputKind kind, Bounds frame, std::size_t maxLength) {
+    auto input = std::make_shared<HeadlessTextInput>(loop_, kind, frame, maxLength);
     input->self_ = input;
     std::erase_if(inputs_, [](const auto& w) { return w.expired(); });
     inputs_.push_back(input);
@@ -165,6 +165,45 @@ std::vector<std::shared_ptr<HeadlessTextInput>> HeadlessTextInputs::live() const
     for (auto& w : inputs_)
         if (auto input = w.lock(); input && !input->removed) out.push_back(input);
     return out;
+}
+
+void HeadlessOfflineStore::download() {
+    log.push_back("download");
+    if (status_.downloading || status_.complete()) return;
+    status_.downloading = true;
+    status_.error.clear();
+    notify();
+}
+
+void HeadlessOfflineStore::cancel() {
+    log.push_back("cancel");
+    if (!status_.downloading) return;
+    status_.downloading = false;
+    notify();
+}
+
+void HeadlessOfflineStore::enable(std::int64_t totalBytes) {
+    status_.totalBytes = std::max<std::int64_t>(0, totalBytes);
+    status_.storedBytes = std::min(status_.storedBytes, status_.totalBytes);
+    notify();
+}
+
+void HeadlessOfflineStore::arrive(std::int64_t bytes) {
+    if (!status_.downloading) return;
+    status_.storedBytes = std::clamp<std::int64_t>(status_.storedBytes + bytes, 0, status_.totalBytes);
+    if (status_.complete()) status_.downloading = false;
+    notify();
+}
+
+void HeadlessOfflineStore::fail(const std::string& error) {
+    if (!status_.downloading) return;
+    status_.downloading = false;
+    status_.error = error;
+    notify();
+}
+
+void HeadlessOfflineStore::notify() {
+    loop_.post([this] { changed.notify(); });
 }
 
 std::shared_ptr<WebPage> HeadlessWebView::open(Bounds frame, const std::string& resourcePath,
@@ -372,6 +411,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
     http_ = std::make_unique<HeadlessHttp>(*loop_, *files_);
     http_->watchSecrets(config_.get());
     connectivity_ = std::make_unique<HeadlessConnectivity>(*loop_);
+    offline_ = std::make_unique<HeadlessOfflineStore>(*loop_);
     QtGraphics::loadFonts(fontsDir);
     graphics_ = std::make_unique<QtGraphics>(*files_);
     screens_ = std::make_unique<ScreenManager>(*loop_, *stage_);
@@ -401,6 +441,11 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) {
     platform_.system = system_.get();
     platform_.console = console_.get();
     platform_.config = config_.get();
+}
+
+void HeadlessPlatform::enableOfflineStore(std::int64_t totalBytes) {
+    offline_->enable(totalBytes);
+    platform_.offline = offline_.get();
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -69,9 +69,13 @@ public:
     bool hasBackKey() const override { return name == "Android" || name == "Linux"; }
     void exitApp() override { ++exitRequests; }  // the app is asked to end: counted
     void hideStatusBar() override { statusBarHidden = true; }
+    std::vector<std::string> preferredLanguages() const override { return languages; }
+    bool prefersReducedMotion() const override { return reducedMotion; }
 
     std::string name = "Android";
     bool simulator = false;
+    std::vector<std::string> languages = {"pl"};  // a Polish phone unless the script says
+    bool reducedMotion = false;
     int exitRequests = 0;
     bool statusBarHidden = false;
 };
@@ -110,8 +114,8 @@ private:
 
 class HeadlessTextInput : public TextInput {
 public:
-    HeadlessTextInput(EventLoop& loop, TextInputKind kind, Bounds frame)
-        : kind(kind), frame(frame), loop_(loop) {}
+    HeadlessTextInput(EventLoop& loop, TextInputKind kind, Bounds frame, std::size_t maxLength)
+        : kind(kind), frame(frame), maxLength(maxLength), loop_(loop) {}
     std::string text() const override { return text_; }
     void setText(const std::string& text) override { text_ = text; }
     void setFrame(Bounds f) override { frame = f; }
@@ -123,12 +127,14 @@ public:
     void focus() override { focused = true; }
     void remove() override;
 
-    // What a visitor does: focus, type the text, leave. Began, Editing and Ended are posted.
+    // What a visitor does: focus, type (or paste) the text, leave. Began, Editing and Ended
+    // are posted. As a native input does, it keeps only the first maxLength characters.
     void type(const std::string& text);
     void postEvent(TextInputEvent::Phase phase);
 
     TextInputKind kind;
     Bounds frame;
+    std::size_t maxLength;
     std::string placeholder;
     double fontSize = 0;
     bool focused = false;
@@ -144,7 +150,7 @@ private:
 class HeadlessTextInputs : public TextInputs {
 public:
     explicit HeadlessTextInputs(EventLoop& loop) : loop_(loop) {}
-    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame) override;
+    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame, std::size_t maxLength) override;
     void clearFocus() override;
     // The inputs on screen (not removed and still held by the app), oldest first.
     std::vector<std::shared_ptr<HeadlessTextInput>> live() const;
@@ -280,6 +286,28 @@ private:
     EventLoop& loop_;
 };
 
+// A scriptable stand-in for the browser's offline store. Off (platform().offline is null, as
+// on the desktop) until enable() gives the content's size; a download then goes as far as
+// arrive() brings it, and fail() stops it as a lost network would.
+class HeadlessOfflineStore : public OfflineStore {
+public:
+    explicit HeadlessOfflineStore(EventLoop& loop) : loop_(loop) {}
+    Status status() const override { return status_; }
+    void download() override;
+    void cancel() override;
+
+    void enable(std::int64_t totalBytes);
+    // bytes more arrive and are stored (to the total at most); the download ends at the total.
+    void arrive(std::int64_t bytes);
+    void fail(const std::string& error);
+    std::vector<std::string> log;  // "download" and "cancel", as the app asked
+
+private:
+    void notify();
+    EventLoop& loop_;
+    Status status_;
+};
+
 // Assembles the platform. The caller installs it (platform()) with setPlatform.
 class HeadlessPlatform {
 public:
@@ -309,6 +337,9 @@ public:
     HeadlessBridge& bridge() { return *bridge_; }
     HeadlessHttp& http() { return *http_; }
     HeadlessConnectivity& connectivity() { return *connectivity_; }
+    HeadlessOfflineStore& offline() { return *offline_; }
+    // The offline store on: platform().offline is set (see HeadlessOfflineStore::enable).
+    void enableOfflineStore(std::int64_t totalBytes);
 
     const std::string& resourcesDir() const { return resourcesDir_; }
     const std::string& documentsDir() const { return documentsDir_; }
@@ -345,6 +376,7 @@ private:
     std::unique_ptr<HeadlessBridge> bridge_;
     std::unique_ptr<HeadlessHttp> http_;
     std::unique_ptr<HeadlessConnectivity> connectivity_;
+    std::unique_ptr<HeadlessOfflineStore> offline_;
     std::unique_ptr<QtGraphics> graphics_;
     std::unique_ptr<ScreenManager> screens_;
     Platform platform_;

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_native.hpp"
 
+#include <limits>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -8,11 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScroller>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "platform/qt/qt_mail.hpp"
@@ -154,6 +159,29 @@ private:
     std::function<void(bool)> onFocus_;
 };
 
+// A multi-line input with a length limit (QPlainTextEdit has none of its own). A paste is cut
+// to the room left before it goes in, so that a huge one is never laid out; anything else
+// that goes past the limit (typing, an input method) is cut by the input's textChanged.
+class LimitedPlainTextEdit : public QPlainTextEdit {
+public:
+    LimitedPlainTextEdit(QWidget* parent, int maxLength) : QPlainTextEdit(parent), maxLength_(maxLength) {}
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source || !source->hasText()) return;
+        const QTextCursor cursor = textCursor();
+        const int length = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+        QString text = source->text();
+        text.truncate(std::max(0, maxLength_ - length));
+        QMimeData cut;
+        cut.setText(text);
+        QPlainTextEdit::insertFromMimeData(&cut);
+    }
+
+private:
+    int maxLength_;
+};
+
 }  // namespace
 
 struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
@@ -161,6 +189,9 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
     DesktopCanvas& canvas;
     TextInputKind kind;
     Bounds frame;
+    // In UTF-16 units, as Qt counts (QLineEdit's own limit): a character beyond the Basic
+    // Multilingual Plane takes two.
+    int maxLength;
     double fontSize = 0;
     QPointer<QLineEdit> line;
     QPointer<QPlainTextEdit> multi;
@@ -170,8 +201,9 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
     bool removed = false;
     bool settingText = false;
 
-    Input(EventLoop& l, DesktopCanvas& c, TextInputKind k, Bounds f)
-        : loop(l), canvas(c), kind(k), frame(f) {}
+    Input(EventLoop& l, DesktopCanvas& c, TextInputKind k, Bounds f, std::size_t max)
+        : loop(l), canvas(c), kind(k), frame(f),
+          maxLength(static_cast<int>(std::min<std::size_t>(max, std::numeric_limits<int>::max()))) {}
     ~Input() override { remove(); }
 
     QWidget* widget() const {
@@ -183,12 +215,16 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
     void build() {
         std::weak_ptr<Input> self = weak_from_this();
         if (kind == TextInputKind::MultiLine) {
-            multi = new QPlainTextEdit(&canvas);
+            multi = new LimitedPlainTextEdit(&canvas, maxLength);
             QObject::connect(multi, &QPlainTextEdit::textChanged, multi, [self] {
-                if (auto s = self.lock(); s && !s->settingText) s->post(TextInputEvent::Phase::Editing);
+                auto s = self.lock();
+                if (!s || s->settingText) return;
+                s->cutToMaxLength();
+                s->post(TextInputEvent::Phase::Editing);
             });
         } else {
             line = new QLineEdit(&canvas);
+            line->setMaxLength(maxLength);
             if (kind == TextInputKind::Numeric)
                 line->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhDialableCharactersOnly);
             QObject::connect(line, &QLineEdit::textEdited, line, [self](const QString&) {
@@ -205,6 +241,30 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
         widget()->installEventFilter(watcher.get());
         place();
         widget()->show();
+    }
+
+    // QPlainTextEdit has no length limit of its own: what went past it is taken away just
+    // before the cursor, which is the end of what was typed or pasted (as an input element
+    // with maxlength cuts a paste).
+    void cutToMaxLength() {
+        const int excess = multi->document()->characterCount() - 1 - maxLength;
+        if (excess <= 0) return;
+        QTextCursor cursor = multi->textCursor();
+        const int end = cursor.position();
+        const int begin = std::max(0, end - excess);
+        cursor.setPosition(begin);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        settingText = true;
+        cursor.removeSelectedText();
+        settingText = false;
+        // A paste before the end of a full text leaves more than the cursor's share: the rest
+        // goes from the end.
+        if (const QString all = multi->toPlainText(); all.size() > maxLength) {
+            settingText = true;
+            multi->setPlainText(all.left(maxLength));
+            settingText = false;
+        }
+        multi->setTextCursor(cursor);
     }
 
     void place() {
@@ -238,7 +298,7 @@ struct QtTextInputs::Input : TextInput, std::enable_shared_from_this<Input> {
         lastText = text;
         settingText = true;
         if (line) line->setText(QString::fromStdString(text));
-        if (multi) multi->setPlainText(QString::fromStdString(text));
+        if (multi) multi->setPlainText(QString::fromStdString(text).left(maxLength));
         settingText = false;
     }
     void setFrame(Bounds f) override {
@@ -283,8 +343,8 @@ QtTextInputs::QtTextInputs(EventLoop& loop, DesktopCanvas& canvas) : loop_(loop)
 
 QtTextInputs::~QtTextInputs() { geometry_.disconnect(); }
 
-std::shared_ptr<TextInput> QtTextInputs::create(TextInputKind kind, Bounds frame) {
-    auto input = std::make_shared<Input>(loop_, canvas_, kind, frame);
+std::shared_ptr<TextInput> QtTextInputs::create(TextInputKind kind, Bounds frame, std::size_t maxLength) {
+    auto input = std::make_shared<Input>(loop_, canvas_, kind, frame, maxLength);
     input->build();
     std::erase_if(inputs_, [](const std::weak_ptr<Input>& w) { return w.expired(); });
     inputs_.push_back(input);

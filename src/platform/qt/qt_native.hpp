@@ -43,7 +43,7 @@ class QtTextInputs : public TextInputs {
 public:
     QtTextInputs(EventLoop& loop, DesktopCanvas& canvas);
     ~QtTextInputs() override;
-    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame) override;
+    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame, std::size_t maxLength) override;
     void clearFocus() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 
@@ -34,6 +35,17 @@ QtSystem::QtSystem(std::function<void()> exit)
 void QtSystem::exitApp() {
     // Not from inside the unit of work that asked: the app finishes its step first.
     QTimer::singleShot(0, [exit = exit_] { exit(); });
+}
+
+std::vector<std::string> preferredLanguagesOf(const QStringList& uiLanguages) {
+    std::vector<std::string> out;
+    for (const QString& tag : uiLanguages)
+        if (tag != "C" && tag != "POSIX" && !tag.isEmpty()) out.push_back(tag.toStdString());
+    return out;
+}
+
+std::vector<std::string> QtSystem::preferredLanguages() const {
+    return preferredLanguagesOf(QLocale::system().uiLanguages());
 }
 
 void StdoutConsole::print(const std::string& line) {

@@ -16,7 +16,7 @@ target_link_options(stenwald_web_app PRIVATE
   -sENVIRONMENT=web
   # The page starts the app itself once the fonts, the picture sizes and the documents are
   # in; main() only returns.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_web_start,_sw_web_frame,_sw_web_pointer,_sw_web_key,_sw_web_resize,_sw_web_dump,_sw_web_alert_answer,_sw_web_input_event,_sw_web_http_reply,_sw_web_location,_sw_web_page_error,_sw_web_probe_result
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_sw_web_start,_sw_web_frame,_sw_web_pointer,_sw_web_key,_sw_web_resize,_sw_web_dump,_sw_web_alert_answer,_sw_web_input_event,_sw_web_http_reply,_sw_web_location,_sw_web_page_error,_sw_web_probe_result,_sw_web_offline_status
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,stringToUTF8,lengthBytesUTF8
   --js-library ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/web_library.js)
 set_property(TARGET stenwald_web_app APPEND PROPERTY LINK_DEPENDS

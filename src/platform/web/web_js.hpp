@@ -12,6 +12,11 @@ double swjs_unix_ms();  // Date.now()
 // The local date and time: year, month (1..12), day, hour, minute, second, weekday (0 Sunday).
 void swjs_local_time(int* out7);
 double swjs_random_seed();
+// navigator.languages as a JSON array of strings; whether prefers-reduced-motion: reduce holds.
+char* swjs_languages();
+int swjs_reduced_motion();
+// The page's lang attribute.
+void swjs_set_language(const char* language);
 void swjs_console(const char* line);
 
 // Files. Resources are the files beside the page (texts fetched before start, pictures
@@ -30,6 +35,9 @@ void swjs_measure_text(const char* text, const char* font, double size, double w
 // Starts a frame: sizes the canvas to its box at the device's pixel ratio and fills it.
 // Returns the device pixels per content unit on each axis through out2.
 void swjs_frame_begin(double contentWidth, double contentHeight, double r, double g, double b, double* out2);
+// The device pixels per content unit on each axis that frame_begin would give, the canvas
+// untouched.
+void swjs_canvas_scale(double contentWidth, double contentHeight, double* out2);
 // complete: every picture of the frame was drawn (none was still decoding).
 void swjs_frame_end(int complete);
 void swjs_save();
@@ -40,6 +48,9 @@ void swjs_clip(double width, double height);
 void swjs_fill_rect(double width, double height, double r, double g, double b, double a, double radius);
 void swjs_stroke_rect(double width, double height, double r, double g, double b, double a, double lineWidth,
                       double radius);
+// Fetches and decodes a picture that is not drawn yet but near the screen (nothing when the
+// visitor saves data).
+void swjs_prefetch_image(int folder, const char* path);
 // Draws a picture over the box 0,0,w,h of the current transform; 0 when it is not decoded yet
 // (its decoding starts and the page asks for another frame when it is done).
 int swjs_draw_image(int folder, const char* path, double width, double height);
@@ -52,7 +63,8 @@ int swjs_take_dirty();
 // Alerts, inputs and pages over the canvas; frames in content units.
 void swjs_alert_show(int id, const char* title, const char* message, const char* buttonsJson);
 void swjs_alert_cancel(int id);
-void swjs_input_create(int id, int kind);
+// kind: 0 single line, 1 numeric, 2 several lines; maxLength in UTF-16 units (maxlength).
+void swjs_input_create(int id, int kind, int maxLength);
 void swjs_input_frame(int id, double left, double top, double right, double bottom);
 void swjs_input_set_text(int id, const char* text);
 char* swjs_input_text(int id);
@@ -76,4 +88,11 @@ void swjs_http_request(int id, const char* method, const char* url, const char* 
 void swjs_http_cancel(int id);
 void swjs_probe(int id, const char* host, int port, double timeoutMs);
 void swjs_exit_app();
+
+// The offline store (the service worker's cache of the site): whether the page has one; the
+// download of every file not stored yet, and its cancel. The status comes back through
+// sw_web_offline_status.
+int swjs_offline_available();
+void swjs_offline_download();
+void swjs_offline_cancel();
 }

@@ -95,11 +95,12 @@ struct WebApp::Impl {
     std::unique_ptr<WebBridge> bridge;
     std::unique_ptr<WebHttp> http;
     std::unique_ptr<WebConnectivity> connectivity;
+    std::unique_ptr<WebOfflineStore> offline;
     Platform platform;
-    bool dirty = true;
-    bool incomplete = false;  // the last frame lacked a picture still decoding
-    Millis lastPaintAt = 0;
+    bool dirty = true;  // paint at the next frame whatever the digest (the first, a resize)
+    std::uint64_t paintedDigest = 0;
     long framesPainted = 0;
+    std::string pageLanguage;  // the page's lang as last set
     std::map<int, TouchPhase> downPointers;  // pointer id -> last phase, while down
 
     // Runs a unit of work from the page at the loop's current real time.
@@ -107,7 +108,16 @@ struct WebApp::Impl {
         advance();
         loop->runGuarded(work);
         loop->runDue();
-        dirty = true;
+        followLanguage();
+    }
+    // The page's lang follows the app's language (which a start or the settings set).
+    void followLanguage() {
+        if (!hooks.state) return;
+        const Json state = hooks.state();
+        const auto it = state.find("language");
+        if (it == state.end() || !it->is_string() || *it == pageLanguage) return;
+        pageLanguage = it->get<std::string>();
+        swjs_set_language(pageLanguage.c_str());
     }
     void advance() { loop->advanceTo(std::max(clock->monotonicMs(), loop->now())); }
 };
@@ -142,6 +152,7 @@ WebApp::WebApp(AppHooks hooks, double cssWidth, double cssHeight) : impl_(std::m
     d.bridge = std::make_unique<WebBridge>();
     d.http = std::make_unique<WebHttp>(*d.files);
     d.connectivity = std::make_unique<WebConnectivity>();
+    if (swjs_offline_available()) d.offline = std::make_unique<WebOfflineStore>();
     swjs_content_size(logical.width, logical.height);
 
     Platform& p = d.platform;
@@ -164,6 +175,7 @@ WebApp::WebApp(AppHooks hooks, double cssWidth, double cssHeight) : impl_(std::m
     p.system = d.system.get();
     p.console = d.console.get();
     p.config = d.config.get();
+    p.offline = d.offline.get();
     setPlatform(&p);
     gInstance = this;
 }
@@ -191,21 +203,28 @@ void WebApp::start() {
     });
 }
 
-void WebApp::frame(double) {
+double WebApp::frame(double) {
     Impl& d = *impl_;
-    // As on the desktop: the picture changes only through the loop's work, input, a size
-    // change or a picture that finished decoding; an idle screen is repainted now and then.
-    const Millis t = std::max(d.clock->monotonicMs(), d.loop->now());
-    const auto due = d.loop->nextDue();
-    const bool work = (due && *due <= t) || d.loop->hasActiveTweens();
     d.advance();
+    // A frame is painted when what it would draw changed, or something outside the graph
+    // did (a picture decoded, the canvas resized): an idle screen is not painted again.
     const bool outside = swjs_take_dirty() != 0;
-    if (work || d.dirty || outside || d.incomplete || t - d.lastPaintAt >= 500) {
+    const std::uint64_t digest = d.graphics->digest(*d.stage);
+    if (d.dirty || outside || digest != d.paintedDigest) {
         d.dirty = false;
-        d.lastPaintAt = t;
-        d.incomplete = !d.graphics->paint(*d.stage);
+        d.paintedDigest = digest;
+        d.graphics->paint(*d.stage);
         ++d.framesPainted;
     }
+    const bool moving = d.loop->hasActiveTweens() ||
+                        (d.screens && (d.screens->inTransition() || d.screens->hasPendingChange()));
+    if (moving) return 0;
+    const auto due = d.loop->nextDue();
+    if (!due) return -1;
+    // Work due within two frames is met by animation frames (a 10 ms timer of a fling runs
+    // at the display's pace); later work by a timer of the page.
+    const double wait = double(*due - d.loop->now());
+    return wait <= 34 ? 0 : wait;
 }
 
 void WebApp::pointer(int id, TouchPhase phase, double fx, double fy) {
@@ -266,6 +285,7 @@ Json WebApp::dump() const {
     out["alerts"] = d.alerts->openJson();
     out["inputs"] = d.textInputs->liveJson();
     out["inTransition"] = d.screens ? d.screens->inTransition() || d.screens->hasPendingChange() : false;
+    out["offline"] = dumpOfflineStore(d.platform.offline);
     out["framesPainted"] = d.framesPainted;
     // Console lines with the values of secret settings hidden (the dump is printed).
     std::vector<std::string> secrets;
@@ -308,6 +328,11 @@ void WebApp::probeResult(int id, bool connected) {
     impl_->run([&] { impl_->connectivity->result(id, connected); });
 }
 
+void WebApp::offlineStatus(const OfflineStore::Status& status) {
+    if (!impl_->offline) return;
+    impl_->run([&] { impl_->offline->report(status); });
+}
+
 // --- the page's entry points
 
 namespace {
@@ -332,9 +357,7 @@ EMSCRIPTEN_KEEPALIVE void sw_web_start(double cssWidth, double cssHeight) {
     sw::gApp->start();
 }
 
-EMSCRIPTEN_KEEPALIVE void sw_web_frame(double nowMs) {
-    if (sw::gApp) sw::gApp->frame(nowMs);
-}
+EMSCRIPTEN_KEEPALIVE double sw_web_frame(double nowMs) { return sw::gApp ? sw::gApp->frame(nowMs) : -1; }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled
 EMSCRIPTEN_KEEPALIVE void sw_web_pointer(int id, int phase, double fx, double fy) {
@@ -401,6 +424,20 @@ EMSCRIPTEN_KEEPALIVE void sw_web_page_error(int id, const char* message) {
 
 EMSCRIPTEN_KEEPALIVE void sw_web_probe_result(int id, int connected) {
     if (sw::gApp) sw::gApp->probeResult(id, connected != 0);
+}
+
+// Bytes as doubles (exact far beyond any site's size); error: empty when the last download
+// did not fail.
+EMSCRIPTEN_KEEPALIVE void sw_web_offline_status(double totalBytes, double storedBytes, int checking,
+                                                int downloading, const char* error) {
+    if (!sw::gApp) return;
+    sw::OfflineStore::Status s;
+    s.totalBytes = static_cast<std::int64_t>(totalBytes);
+    s.storedBytes = static_cast<std::int64_t>(storedBytes);
+    s.checking = checking != 0;
+    s.downloading = downloading != 0;
+    s.error = error ? error : "";
+    sw::gApp->offlineStatus(s);
 }
 
 }  // extern "C"

@@ -13,8 +13,11 @@
 //     Back as the back key, the logical screen from the viewport's aspect.
 //   - Services: an in-page alert box, <input>/<textarea> over the canvas, an <iframe> for the
 //     pages, mailto: links, the Facebook feed dialog in a new tab, the Geolocation API, fetch,
-//     navigator.onLine and a probe, documents in IndexedDB. No Bluetooth bridge.
+//     navigator.onLine and a probe, documents in IndexedDB, the offline store (the service
+//     worker's cache), navigator.languages and prefers-reduced-motion. No Bluetooth bridge.
+//   - The page's lang follows the app's language.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -28,8 +31,11 @@ public:
     Size imageSize(Folder folder, const std::string& path) override;
     Size measureText(const std::string& text, const std::string& font, double fontSize, double wrapWidth,
                      double boxHeight) override;
-    // Paints the stage into the page's canvas, stretched to it on each axis. False when a
-    // picture was not decoded yet (the page asks for another frame once it is).
+    // A digest of everything a paint of the stage would draw now: equal digests, equal
+    // pictures (but for pictures decoded since, which the page reports itself).
+    std::uint64_t digest(const Stage& stage);
+    // Paints the stage into the page's canvas, which keeps the logical screen's aspect. False
+    // when a picture was not decoded yet (the page asks for another frame once it is).
     bool paint(const Stage& stage);
 
 private:
@@ -57,8 +63,11 @@ public:
     WebApp& operator=(const WebApp&) = delete;
 
     void start();
-    // One animation frame at page time nowMs: the loop advanced, painted when needed.
-    void frame(double nowMs);
+    // One animation frame at page time nowMs: the loop advanced, and painted when what it
+    // would draw changed. Returns when the next frame is needed: 0 at the next animation
+    // frame (something moves, or work is due within two frames), else in that many ms (a
+    // timer), or -1 when nothing is due (the page asks for one on its next event).
+    double frame(double nowMs);
     // A pointer's phase at a fraction of the canvas (0..1 on each axis).
     void pointer(int id, TouchPhase phase, double fx, double fy);
     void key(const std::string& name, bool down);
@@ -72,6 +81,7 @@ public:
     void locationUpdate(const LocationEvent& event);
     void pageError(int id, const std::string& message);
     void probeResult(int id, bool connected);
+    void offlineStatus(const OfflineStore::Status& status);
 
     static WebApp* instance();
     // The logical screen for a viewport: portrait 720 x 1280 unless wider than tall.

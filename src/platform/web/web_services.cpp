@@ -1,8 +1,10 @@
 #include "platform/web/web_services.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/addresses.hpp"
+#include "platform/json_limits.hpp"
 #include "platform/web/web_js.hpp"
 
 namespace sw {
@@ -37,6 +39,17 @@ void WebSystem::exitApp() {
     exitRequested = true;
     swjs_exit_app();
 }
+
+std::vector<std::string> WebSystem::preferredLanguages() const {
+    std::vector<std::string> out;
+    const std::optional<Json> tags = parseJson(takeString(swjs_languages()));
+    if (tags && tags->is_array())
+        for (const auto& tag : *tags)
+            if (tag.is_string() && !tag.get_ref<const std::string&>().empty()) out.push_back(tag.get<std::string>());
+    return out;
+}
+
+bool WebSystem::prefersReducedMotion() const { return swjs_reduced_motion() != 0; }
 
 void WebConsole::print(const std::string& line) {
     swjs_console(line.c_str());
@@ -77,12 +90,17 @@ Json WebAlerts::openJson() const {
 
 struct WebTextInputs::Input : TextInput {
     int id = 0;
+    std::size_t maxLength = 0;
     bool removed = false;
     std::function<void(const TextInputEvent&)> listener;
 
-    std::string text() const override { return removed ? std::string() : takeString(swjs_input_text(id)); }
+    // The element holds at most maxLength UTF-16 units (its maxlength); the text is cut
+    // again here, in characters, so that nothing longer reaches the app.
+    std::string text() const override {
+        return removed ? std::string() : firstCharacters(takeString(swjs_input_text(id)), maxLength);
+    }
     void setText(const std::string& t) override {
-        if (!removed) swjs_input_set_text(id, t.c_str());
+        if (!removed) swjs_input_set_text(id, firstCharacters(t, maxLength).c_str());
     }
     void setFrame(Bounds f) override {
         if (!removed) swjs_input_frame(id, f.left, f.top, f.right, f.bottom);
@@ -105,12 +123,15 @@ struct WebTextInputs::Input : TextInput {
     ~Input() override { remove(); }
 };
 
-std::shared_ptr<TextInput> WebTextInputs::create(TextInputKind kind, Bounds frame) {
+std::shared_ptr<TextInput> WebTextInputs::create(TextInputKind kind, Bounds frame, std::size_t maxLength) {
     auto input = std::make_shared<Input>();
     input->id = nextId_++;
-    swjs_input_create(input->id, kind == TextInputKind::SingleLine ? 0
-                                 : kind == TextInputKind::Numeric  ? 1
-                                                                   : 2);
+    input->maxLength = maxLength;
+    swjs_input_create(input->id,
+                      kind == TextInputKind::SingleLine ? 0
+                      : kind == TextInputKind::Numeric  ? 1
+                                                        : 2,
+                      static_cast<int>(std::min<std::size_t>(maxLength, 1 << 30)));
     input->setFrame(frame);
     inputs_[input->id] = input;
     return input;
@@ -129,7 +150,7 @@ void WebTextInputs::event(int id, int phase, const std::string& text) {
     if (input->removed || !input->listener) return;
     TextInputEvent event;
     event.phase = static_cast<TextInputEvent::Phase>(std::clamp(phase, 0, 3));
-    event.text = text;
+    event.text = firstCharacters(text, input->maxLength);
     auto listener = input->listener;
     listener(event);
 }
@@ -138,7 +159,7 @@ Json WebTextInputs::liveJson() const {
     Json out = Json::array();
     for (const auto& [id, weak] : inputs_)
         if (auto input = weak.lock(); input && !input->removed)
-            out.push_back({{"name", input->name}, {"text", input->text()}});
+            out.push_back({{"name", input->name}, {"text", input->text()}, {"maxLength", input->maxLength}});
     return out;
 }
 
@@ -305,6 +326,21 @@ void WebConnectivity::result(int id, bool connected) {
     auto done = std::move(it->second);
     pending_.erase(it);
     if (done) done(connected);
+}
+
+// --- the offline store
+
+void WebOfflineStore::download() {
+    if (!status_.downloading && !status_.complete()) swjs_offline_download();
+}
+
+void WebOfflineStore::cancel() {
+    if (status_.downloading) swjs_offline_cancel();
+}
+
+void WebOfflineStore::report(const Status& status) {
+    status_ = status;
+    changed.notify();
 }
 
 }  // namespace sw

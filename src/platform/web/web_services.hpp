@@ -29,6 +29,9 @@ public:
     bool hasBackKey() const override { return true; }
     void exitApp() override;
     void hideStatusBar() override {}
+    // navigator.languages and the media query prefers-reduced-motion: reduce.
+    std::vector<std::string> preferredLanguages() const override;
+    bool prefersReducedMotion() const override;
     bool exitRequested = false;
 };
 
@@ -59,7 +62,7 @@ private:
 
 class WebTextInputs : public TextInputs {
 public:
-    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame) override;
+    std::shared_ptr<TextInput> create(TextInputKind kind, Bounds frame, std::size_t maxLength) override;
     void clearFocus() override;
     void event(int id, int phase, const std::string& text);  // from the page
     Json liveJson() const;
@@ -148,6 +151,19 @@ public:
 private:
     std::map<int, std::function<void(bool)>> pending_;
     int nextId_ = 1;
+};
+
+// The browser's offline store: the service worker's cache of the site, which the page fills
+// (see site/boot.js). The page reports every change of its status (status()).
+class WebOfflineStore : public OfflineStore {
+public:
+    Status status() const override { return status_; }
+    void download() override;
+    void cancel() override;
+    void report(const Status& status);  // from the page
+
+private:
+    Status status_{0, 0, true, false, {}};
 };
 
 }  // namespace sw

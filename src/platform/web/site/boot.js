@@ -1,7 +1,9 @@
 // The page's side of the web backend: window.StenwaldWeb, whose methods web_library.js calls,
-// and the start-up. Before the app starts, the page loads the three Roboto faces, the site's
-// list (files, picture sizes, version), the shipped text files and the documents folder
-// (IndexedDB); then it loads stenwald.js, starts the app and drives it from animation frames.
+// and the start-up. While index.html's splash shows the bytes loaded, the page loads in
+// parallel (each named by its content hash, see tools/website/make_site.py) the three Roboto
+// faces, site.json (files, hashes, picture sizes, the text files), the app (stenwald.js and
+// its wasm, compiled as it arrives) and the documents folder (IndexedDB); then it starts the
+// app and drives it from animation frames, only while something is due or changed.
 // window.stenwald is the page's test and tool surface: dump(), ready, firstFrameAt, ...
 'use strict';
 
@@ -32,7 +34,13 @@
 
   // --- text layout, as the desktop's: a text of a fractional size is laid out at the nearest
   // whole pixel size and scaled by the small remaining factor; lines wrap at spaces and after
-  // hyphens, a word longer than the width is broken inside it.
+  // hyphens, a word longer than the width is broken inside it. No-break spaces (U+00A0,
+  // U+2007, U+202F, U+FEFF) do not wrap, as on the desktop.
+  const SPACE = '[\\t\\n\\v\\f\\r \\u1680\\u2000-\\u2006\\u2008-\\u200a\\u2028\\u2029\\u205f\\u3000]';
+  const NOT_SPACE = SPACE.replace('[', '[^');
+  const PIECES = new RegExp(`${NOT_SPACE.replace(']', '-]')}*-(?=\\p{L})|${NOT_SPACE}*${SPACE}+|${NOT_SPACE}+`, 'gu');
+  const TRAILING = new RegExp(`${SPACE}+$`, 'u');
+  const trimSpaces = (t) => t.replace(TRAILING, '');
   const layouts = new Map();
   function layOut(text, font, size, wrapWidth, boxHeight, align) {
     const key = `${font}\x1f${size}\x1f${wrapWidth}\x1f${boxHeight}\x1f${align}\x1f${text}`;
@@ -55,18 +63,18 @@
         continue;
       }
       // Break opportunities: after a run of spaces, after a hyphen before a letter.
-      const pieces = paragraph.match(/[^\s-]*-(?=\p{L})|[^\s]*\s+|[^\s]+/gu) || [''];
+      const pieces = paragraph.match(PIECES) || [''];
       let line = '';
       for (const piece of pieces) {
         const candidate = line + piece;
-        if (line !== '' && width(candidate.trimEnd()) > wrap + 1e-6) {
+        if (line !== '' && width(trimSpaces(candidate)) > wrap + 1e-6) {
           lines.push({ text: line, soft: true });
           line = '';
         }
-        if (line === '' && width(piece.trimEnd()) > wrap + 1e-6) {
+        if (line === '' && width(trimSpaces(piece)) > wrap + 1e-6) {
           // A word wider than the line: broken after the last character that fits.
           let rest = piece;
-          while (width(rest.trimEnd()) > wrap + 1e-6) {
+          while (width(trimSpaces(rest)) > wrap + 1e-6) {
             let n = 1;
             while (n < rest.length && width(rest.slice(0, n + 1)) <= wrap + 1e-6) ++n;
             lines.push({ text: rest.slice(0, n), soft: true });
@@ -79,7 +87,7 @@
       }
       lines.push({ text: line, soft: false });
     }
-    const natural = lines.map((l) => width(l.soft ? l.text.replace(/\s+$/u, '') : l.text));
+    const natural = lines.map((l) => width(l.soft ? trimSpaces(l.text) : l.text));
     const widest = natural.reduce((a, b) => Math.max(a, b), 0);
     const boxWidth = wrap ? wrap : widest;
     const boxed = wrap && boxHeight > 0;
@@ -102,6 +110,38 @@
     return laid;
   }
 
+  // --- the site's files: each asked for by its content hash (PATH?h=HASH), so that the
+  // browser and the service worker may keep it; the offline store is the service worker's
+  // cache, which the page fills too (the files it shows, and the whole park when asked).
+  const STORE = 'stenwald-site';
+  const hasStore = () => !!(window.caches && window.isSecureContext && api.site);
+  let storeOpened = null;
+  const store = () => storeOpened || (storeOpened = caches.open(STORE));
+  function siteAddress(sitePath) {
+    const entry = api.site && api.site.files[sitePath];
+    return new URL(entry ? `${sitePath}?h=${entry[0]}` : sitePath, location.href).href;
+  }
+  // With the data saver on, or on a mobile network, nothing is fetched beyond what is shown.
+  function savesData() {
+    const c = navigator.connection;
+    return !!(c && (c.saveData || c.type === 'cellular'));
+  }
+  // A file of the site, kept in the offline store once it arrived whole (the service worker
+  // leaves the page's own requests to the page).
+  function fetchSiteFile(sitePath, init = {}) {
+    const address = siteAddress(sitePath);
+    return fetch(address, { ...init, headers: { 'X-Stenwald-Store': 'page' } }).then((r) => {
+      if (!r.ok) throw new Error(`${r.status} ${sitePath}`);
+      if (hasStore() && api.site.files[sitePath]) {
+        const copy = r.clone();
+        ++api.pendingStores;
+        store().then((c) => c.put(address, copy)).then(() => offline.stored(sitePath), () => {})
+          .finally(() => { --api.pendingStores; });
+      }
+      return r;
+    });
+  }
+
   // --- pictures: decoded by the browser; the least recently drawn dropped past a budget
   const images = new Map();  // key -> {state, bitmap, bytes}
   let imageBytes = 0;
@@ -110,22 +150,23 @@
   function imageKey(folder, path) {
     return folder === 1 ? `d:${path}:${docVersions.get(path) || 0}` : `r:${path}`;
   }
-  function loadImage(folder, path, key) {
-    const entry = { state: 'loading', bitmap: null, bytes: 0 };
+  // wanted: a frame drew it (a picture fetched ahead asks for no frame when it arrives).
+  function loadImage(folder, path, key, wanted = true) {
+    const entry = { state: 'loading', bitmap: null, bytes: 0, wanted };
     images.set(key, entry);
     const source = folder === 1
       ? Promise.resolve(new Blob([documents.get(path) || new Uint8Array()]))
-      : fetch('assets/' + path).then((r) => (r.ok ? r.blob() : Promise.reject(new Error(r.status))));
+      : fetchSiteFile('assets/' + ((api.site.variants || {})[path] || path)).then((r) => r.blob());
     source.then((blob) => createImageBitmap(blob)).then((bitmap) => {
       entry.state = 'ready';
       entry.bitmap = bitmap;
       entry.bytes = bitmap.width * bitmap.height * 4;
       imageBytes += entry.bytes;
       trimImages();
-      dirty = true;
+      if (entry.wanted) changed();
     }, () => {
       entry.state = 'failed';
-      dirty = true;
+      if (entry.wanted) changed();
     });
   }
   function trimImages() {
@@ -198,8 +239,25 @@
     tx.onabort = done;
   }
 
-  // --- overlays (alerts, inputs, pages) placed from content units
+  // --- the canvas keeps the logical screen's aspect: as large as the viewport allows, centred,
+  // on whole device pixels; the page's background shows on the sides left over (the bars,
+  // which take no touches: they are not the canvas).
   let contentW = 720, contentH = 1280;
+  let canvasPixels = [1, 1];
+  function fitCanvas() {
+    const dpr = window.devicePixelRatio || 1;
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const scale = Math.min((vw * dpr) / contentW, (vh * dpr) / contentH);
+    const pw = Math.max(1, Math.floor(contentW * scale + 1e-6)), ph = Math.max(1, Math.floor(contentH * scale + 1e-6));
+    canvasPixels = [pw, ph];
+    const style = canvas.style;
+    style.left = Math.round((vw * dpr - pw) / 2) / dpr + 'px';
+    style.top = Math.round((vh * dpr - ph) / 2) / dpr + 'px';
+    style.width = pw / dpr + 'px';
+    style.height = ph / dpr + 'px';
+  }
+
+  // --- overlays (alerts, inputs, pages) placed from content units
   function cssRect(l, t, r, b) {
     const box = canvas.getBoundingClientRect();
     const sx = box.width / contentW, sy = box.height / contentH;
@@ -224,12 +282,33 @@
     for (const page of pages.values()) place(page.el, page.frame);
   }
 
-  function call(name, types, args) { return window.Module.ccall(name, null, types, args); }
+  // Calls into the app; every call may change what is shown, so a frame follows.
+  function call(name, types, args) {
+    const out = window.Module.ccall(name, null, types, args);
+    requestFrame();
+    return out;
+  }
+  // The same with a text of any length, handed over in the heap (ccall's strings go on the
+  // small stack, which a long paste would overflow).
+  function callWithText(name, a, b, text) {
+    const M = window.Module;
+    const n = M.lengthBytesUTF8(text) + 1;
+    const p = M._malloc(n);
+    if (!p) return;
+    try {
+      M.stringToUTF8(text, p, n);
+      M.ccall(name, null, ['number', 'number', 'number'], [a, b, p]);
+    } finally {
+      M._free(p);
+    }
+    requestFrame();
+  }
 
   // --- the object that web_library.js calls
   const api = {
     ctx,
     pendingWrites: 0,
+    pendingStores: 0,  // files shown, on their way into the offline store
     sizes: {},
     files: new Set(),
     texts: {},
@@ -265,10 +344,9 @@
     },
     measureText(text, font, size, wrap, box) { return layOut(text, font, size, wrap, box, 0).size; },
 
+    canvasScale(w, h) { return [canvasPixels[0] / w, canvasPixels[1] / h]; },
     frameBegin(w, h, r, g, b) {
-      const dpr = window.devicePixelRatio || 1;
-      const box = canvas.getBoundingClientRect();
-      const pw = Math.max(1, Math.round(box.width * dpr)), ph = Math.max(1, Math.round(box.height * dpr));
+      const [pw, ph] = canvasPixels;
       if (canvas.width !== pw || canvas.height !== ph) {
         canvas.width = pw;
         canvas.height = ph;
@@ -286,6 +364,7 @@
       if (api.firstFrameAt === null) {
         api.firstFrameAt = now;
         document.documentElement.dataset.painted = '1';
+        splashDone();
       }
       if (complete && picturesDrawn > 0 && api.firstCompleteFrameAt === null) api.firstCompleteFrameAt = now;
       picturesDrawn = 0;
@@ -309,6 +388,12 @@
       else ctx.rect(0, 0, w, h);
       ctx.stroke();
     },
+    // A picture near the screen (within a screen of it) fetched and decoded ahead, unless
+    // the visitor saves data.
+    prefetchImage(folder, path) {
+      const key = imageKey(folder, path);
+      if (!images.has(key) && !savesData()) loadImage(folder, path, key, false);
+    },
     drawImage(folder, path, w, h) {
       const key = imageKey(folder, path);
       let entry = images.get(key);
@@ -316,7 +401,10 @@
         loadImage(folder, path, key);
         return false;
       }
-      if (entry.state === 'loading') return false;
+      if (entry.state === 'loading') {
+        entry.wanted = true;
+        return false;
+      }
       if (entry.state !== 'ready') return true;
       images.delete(key);  // most recently drawn last
       images.set(key, entry);
@@ -400,7 +488,7 @@
       alerts.delete(id);
     },
 
-    inputCreate(id, kind) {
+    inputCreate(id, kind, maxLength) {
       const el = document.createElement(kind === 2 ? 'textarea' : 'input');
       el.className = 'text-input';
       if (kind !== 2) el.type = 'text';
@@ -408,7 +496,9 @@
         el.inputMode = 'numeric';
         el.pattern = '[0-9]*';
       }
-      const send = (phase) => call('sw_web_input_event', ['number', 'number', 'string'], [id, phase, el.value]);
+      // The element cuts what is typed or pasted past its length; the app cuts again.
+      el.maxLength = maxLength;
+      const send = (phase) => callWithText('sw_web_input_event', id, phase, el.value.slice(0, maxLength));
       el.addEventListener('focus', () => send(0));
       el.addEventListener('input', () => send(1));
       el.addEventListener('keydown', (e) => {
@@ -485,7 +575,18 @@
     contentSize(w, h) {
       contentW = w;
       contentH = h;
+      fitCanvas();
       replaceOverlays();
+    },
+    // The page's language follows the app's.
+    setLanguage(language) {
+      document.documentElement.lang = language;
+    },
+    languages() {
+      return Array.from(navigator.languages || (navigator.language ? [navigator.language] : []));
+    },
+    reducedMotion() {
+      return !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
     },
 
     openUrl(url, newTab) {
@@ -605,6 +706,7 @@
     const id = touchIdFor(e.pointerId);
     if (phase >= 2) pointerIds.delete(e.pointerId);
     window.Module._sw_web_pointer(id, phase, (e.clientX - box.left) / box.width, (e.clientY - box.top) / box.height);
+    requestFrame();
     e.preventDefault();
   }
   canvas.addEventListener('pointerdown', (e) => {
@@ -619,17 +721,17 @@
 
   function backKey() {
     if (!api.ready || alerts.size) return;
-    window.Module.ccall('sw_web_key', null, ['string', 'number'], ['back', 1]);
-    window.Module.ccall('sw_web_key', null, ['string', 'number'], ['back', 0]);
+    call('sw_web_key', ['string', 'number'], ['back', 1]);
+    call('sw_web_key', ['string', 'number'], ['back', 0]);
   }
   window.addEventListener('keydown', (e) => {
     if (e.key !== 'Escape' || e.repeat || !api.ready) return;
     e.preventDefault();
-    if (!alerts.size) window.Module.ccall('sw_web_key', null, ['string', 'number'], ['back', 1]);
+    if (!alerts.size) call('sw_web_key', ['string', 'number'], ['back', 1]);
   });
   window.addEventListener('keyup', (e) => {
     if (e.key !== 'Escape' || !api.ready) return;
-    if (!alerts.size) window.Module.ccall('sw_web_key', null, ['string', 'number'], ['back', 0]);
+    if (!alerts.size) call('sw_web_key', ['string', 'number'], ['back', 0]);
   });
   // The browser's Back: the page keeps one history entry of its own above its first, so
   // that Back comes to the app as its back key instead of leaving the page.
@@ -640,29 +742,230 @@
   });
 
   function onResize() {
+    fitCanvas();
     if (!api.ready) return;
     window.Module._sw_web_resize(window.innerWidth, window.innerHeight);
+    fitCanvas();
     replaceOverlays();
-    dirty = true;
+    changed();
   }
   window.addEventListener('resize', onResize);
 
-  // --- start-up
+  // --- the offline store: what of the site the store holds, and the download of the rest
+  // (the whole park, when the visitor asks for it in the settings). The app sees its status
+  // through sw_web_offline_status.
+  const offline = {
+    paths: [],            // every file of the site by hash, the app's own first
+    storedPaths: new Set(),
+    totalBytes: 0,
+    storedBytes: 0,
+    checking: true,
+    downloading: false,
+    error: '',
+    abort: null,
+    lastReport: 0,
+    begin() {
+      const files = api.site.files;
+      const shell = new Set(api.site.shell);
+      offline.paths = Object.keys(files).sort((a, b) => (shell.has(b) - shell.has(a)) || (a < b ? -1 : a > b ? 1 : 0));
+      offline.totalBytes = offline.paths.reduce((n, p) => n + files[p][1], 0);
+      offline.recount();
+    },
+    async recount() {
+      offline.checking = true;
+      offline.report(true);
+      try {
+        const held = new Set((await (await store()).keys()).map((r) => r.url));
+        for (const p of offline.paths) if (held.has(siteAddress(p))) offline.storedPaths.add(p);
+        offline.sum();
+      } catch (e) { /* no store: nothing is held */ }
+      offline.checking = false;
+      offline.report(true);
+    },
+    sum() {
+      const files = api.site.files;
+      let n = 0;
+      for (const p of offline.storedPaths) if (files[p]) n += files[p][1];
+      offline.storedBytes = n;
+    },
+    stored(sitePath) {
+      if (offline.storedPaths.has(sitePath)) return;
+      offline.storedPaths.add(sitePath);
+      offline.sum();
+      offline.report(false);
+    },
+    // The status to the app: at once for a change of state, at most every 250 ms for progress.
+    report(now) {
+      if (!api.ready) return;
+      const t = performance.now();
+      if (!now && t - offline.lastReport < 250) {
+        if (!offline.pending) offline.pending = setTimeout(() => { offline.pending = null; offline.report(true); }, 250);
+        return;
+      }
+      offline.lastReport = t;
+      const M = window.Module;
+      const n = M.lengthBytesUTF8(offline.error) + 1;
+      const p = M._malloc(n);
+      M.stringToUTF8(offline.error, p, n);
+      try {
+        M._sw_web_offline_status(offline.totalBytes, offline.storedBytes, offline.checking ? 1 : 0,
+          offline.downloading ? 1 : 0, p);
+      } finally {
+        M._free(p);
+      }
+      requestFrame();
+    },
+    // Fetches every file that is not stored yet, four at a time; stops at the first failure
+    // (what arrived whole stays) or when cancelled.
+    async download() {
+      if (offline.downloading || !hasStore()) return;
+      offline.downloading = true;
+      offline.error = '';
+      const abort = new AbortController();
+      offline.abort = abort;
+      offline.report(true);
+      const c = await store();
+      const queue = offline.paths.filter((p) => !offline.storedPaths.has(p));
+      const worker = async () => {
+        while (queue.length && !abort.signal.aborted && !offline.error) {
+          const sitePath = queue.shift();
+          const address = siteAddress(sitePath);
+          if (await c.match(address)) {
+            offline.stored(sitePath);
+            continue;
+          }
+          const r = await fetch(address, { signal: abort.signal, headers: { 'X-Stenwald-Store': 'page' } });
+          if (!r.ok) throw new Error(`${r.status} ${sitePath}`);
+          await c.put(address, r);
+          offline.stored(sitePath);
+        }
+      };
+      try {
+        await Promise.all([worker(), worker(), worker(), worker()]);
+      } catch (e) {
+        if (!abort.signal.aborted) {
+          offline.error = e && e.name === 'QuotaExceededError' ? 'No room on this device' : 'Network error';
+          abort.abort();
+        }
+      }
+      offline.downloading = false;
+      offline.abort = null;
+      offline.report(true);
+    },
+    cancel() {
+      if (offline.abort) offline.abort.abort();
+    },
+  };
+  api.offlineAvailable = () => hasStore();
+  api.offlineDownload = () => { offline.download(); };
+  api.offlineCancel = () => offline.cancel();
+
+  // --- frames: one animation frame after anything that may change the picture (input, a
+  // service's answer, a decoded picture, a resize); while something moves, every frame; while
+  // only a timer is due, a frame when it is due; else none. The app paints a frame only when
+  // what it would draw changed.
+  let frameRequested = false, wakeTimer = null;
+  function requestFrame() {
+    if (frameRequested || !api.ready) return;
+    frameRequested = true;
+    if (wakeTimer !== null) {
+      clearTimeout(wakeTimer);
+      wakeTimer = null;
+    }
+    requestAnimationFrame(frame);
+  }
+  function changed() {
+    dirty = true;
+    requestFrame();
+  }
+  // Each animation frame's work (the loop advanced, the canvas painted), in ms, recorded
+  // while a benchmark asks for it. Each entry: [work ms, ms since the previous animation
+  // frame, whether that one asked for this one at once (frames in a row, as while something
+  // moves)].
+  let frameTimes = null;
+  let lastFrame = null, lastAskedAtOnce = false;
+  api.frameCallbacks = 0;
+  function frame(t) {
+    frameRequested = false;
+    ++api.frameCallbacks;
+    const begin = performance.now();
+    const next = window.Module._sw_web_frame(t);
+    if (frameTimes) frameTimes.push([performance.now() - begin, lastFrame === null ? 0 : t - lastFrame, lastAskedAtOnce]);
+    lastFrame = t;
+    lastAskedAtOnce = next === 0;
+    if (next === 0) {
+      requestFrame();
+    } else if (next > 0 && wakeTimer === null && !frameRequested) {
+      wakeTimer = setTimeout(() => {
+        wakeTimer = null;
+        requestFrame();
+      }, next);
+    }
+  }
+
+  // --- start-up: the splash's bar counts the bytes of what the app needs before its first
+  // frame, all asked for at once (index.html preloads them).
+  const boot = JSON.parse(document.getElementById('boot-files').textContent);
+  const splash = document.getElementById('splash');
+  const splashFill = splash && splash.querySelector('.splash-fill');
+  let bootBytes = 0;
+  function progress(bytes) {
+    bootBytes += bytes;
+    if (!splashFill) return;
+    const share = Math.min(1, bootBytes / Math.max(1, boot.bytes));
+    splashFill.style.width = (share * 100).toFixed(1) + '%';
+    splash.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+  }
+  function splashDone() {
+    if (!splash) return;
+    splash.classList.add('gone');
+    setTimeout(() => splash.remove(), api.reducedMotion() ? 0 : 400);
+  }
+  function splashFailed() {
+    if (!splash) return;
+    splash.classList.add('failed');
+    const note = document.createElement('div');
+    note.className = 'splash-error';
+    note.setAttribute('role', 'alert');
+    const polish = /^pl\b/i.test((api.languages()[0] || 'pl'));
+    note.textContent = polish ? 'Nie udało się wczytać przewodnika. Sprawdź połączenie z internetem i odśwież stronę.'
+      : 'The guide could not be loaded. Check the connection and reload the page.';
+    splash.appendChild(note);
+  }
+  // A response's body as it arrives, counted on the splash's bar.
+  function counted(response) {
+    if (!response.ok) throw new Error(`${response.status} ${response.url}`);
+    if (!response.body || !window.ReadableStream) {
+      return response.arrayBuffer().then((b) => { progress(b.byteLength); return new Response(b, { headers: response.headers }); });
+    }
+    const reader = response.body.getReader();
+    const stream = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) return controller.close();
+        progress(value.byteLength);
+        controller.enqueue(value);
+      },
+      cancel(reason) { return reader.cancel(reason); },
+    });
+    return new Response(stream, { headers: response.headers });
+  }
+  const fetchCounted = (url) => fetch(url).then(counted);
+
   function loadFonts() {
     if (!window.FontFace) return Promise.resolve();
-    const faces = [['Thin', FACE.thin], ['Regular', FACE.regular], ['Bold', FACE.bold]].map(([name, weight]) => {
-      const face = new FontFace('Roboto', `url(fonts/Roboto-${name}.ttf)`, { weight: String(weight) });
-      return face.load().then((f) => document.fonts.add(f));
-    });
-    return Promise.all(faces);
+    return Promise.all([['Thin', FACE.thin], ['Regular', FACE.regular], ['Bold', FACE.bold]].map(([name, weight]) =>
+      fetchCounted(boot.fonts[name]).then((r) => r.arrayBuffer()).then((bytes) => {
+        const face = new FontFace('Roboto', bytes, { weight: String(weight) });
+        return face.load().then((f) => document.fonts.add(f));
+      })));
   }
   function loadSite() {
-    return fetch('site.json').then((r) => r.json()).then((site) => {
+    return fetchCounted(boot.site).then((r) => r.json()).then((site) => {
       api.site = site;
       api.sizes = site.sizes || {};
       api.files = new Set(site.assets || []);
-      return Promise.all((site.texts || []).map((path) =>
-        fetch('assets/' + path).then((r) => (r.ok ? r.text() : null)).then((t) => { if (t !== null) api.texts[path] = t; })));
+      api.texts = site.texts || {};
     });
   }
   function loadScript(src) {
@@ -670,21 +973,9 @@
       const s = document.createElement('script');
       s.src = src;
       s.onload = resolve;
-      s.onerror = reject;
+      s.onerror = () => reject(new Error('cannot load ' + src));
       document.body.appendChild(s);
     });
-  }
-  // Each animation frame's work (the loop advanced, the canvas painted), in ms, recorded
-  // while a benchmark asks for it.
-  // Each entry: [work ms, ms since the previous animation frame].
-  let frameTimes = null;
-  let lastFrame = null;
-  function frame(t) {
-    const begin = performance.now();
-    window.Module._sw_web_frame(t);
-    if (frameTimes) frameTimes.push([performance.now() - begin, lastFrame === null ? 0 : t - lastFrame]);
-    lastFrame = t;
-    requestAnimationFrame(frame);
   }
 
   window.stenwald = {
@@ -692,7 +983,10 @@
     get firstFrameAt() { return api.firstFrameAt; },
     get firstCompleteFrameAt() { return api.firstCompleteFrameAt; },
     get pendingWrites() { return api.pendingWrites; },
+    get pendingStores() { return api.pendingStores; },
     get opened() { return api.opened.slice(); },
+    // Animation frames the page asked for (painted or not).
+    get frameCallbacks() { return api.frameCallbacks; },
     // Pictures by state: {loading, ready, failed}.
     get pictures() {
       const n = { loading: 0, ready: 0, failed: 0 };
@@ -721,34 +1015,50 @@
     },
   };
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.log('Service worker: ' + e));
-  }
   // A reload keeps the entry it was on: the page's own entry is made once per visit.
   if (!history.state || history.state.stenwald !== 'app') {
     history.replaceState({ stenwald: 'base' }, '');
     history.pushState({ stenwald: 'app' }, '');
   }
 
-  const appLoaded = new Promise((resolve) => {
+  // The wasm is compiled as it arrives (its bytes counted on the way).
+  const appLoaded = new Promise((resolve, reject) => {
     window.Module = {
       locateFile: (path) => path,
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
+      instantiateWasm(imports, receive) {
+        fetchCounted(boot.wasm).then((response) => {
+          const typed = new Response(response.body, { headers: { 'Content-Type': 'application/wasm' } });
+          return WebAssembly.instantiateStreaming
+            ? WebAssembly.instantiateStreaming(typed, imports)
+            : typed.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
+        }).then((result) => receive(result.instance, result.module), reject);
+        return {};
+      },
       // After main(), which hands the app's hooks to the backend.
       postRun: [resolve],
     };
   });
-  Promise.all([loadFonts(), loadSite(), openDocuments()])
-    .then(() => loadScript('stenwald.js'))
-    .then(() => appLoaded)
+  const script = loadScript(boot.js).then(() => progress(boot.jsBytes));
+  fitCanvas();
+  Promise.all([loadFonts(), loadSite(), openDocuments(), script, appLoaded])
     .then(() => {
       window.Module._sw_web_start(window.innerWidth, window.innerHeight);
       api.ready = true;
-      frame(performance.now());
+      if (hasStore()) offline.begin();
+      requestFrame();
+      // The service worker after the first frame: its first fetches (the app's own files,
+      // from the browser's cache) do not compete with the start.
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        const register = () => navigator.serviceWorker.register('sw.js').catch((e) => console.log('Service worker: ' + e));
+        const wait = () => (api.firstFrameAt === null ? setTimeout(wait, 100) : setTimeout(register, 500));
+        wait();
+      }
     })
     .catch((e) => {
       document.body.dataset.failed = String(e);
       console.error('Stenwald could not start: ' + e);
+      splashFailed();
     });
 })();
