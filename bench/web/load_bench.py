@@ -7,8 +7,9 @@ files of a first visit and for the weather relay. Prints requests per second and
     load_bench.py --site DIR [--seconds N] [--clients N] [--threads N] [--workers N]
 
 The first-visit files are what the page loads before the app's first frame (the page, its
-style and script, the manifest, site.json, the app, the fonts, the icons and the JSON texts
-that site.json lists), asked in turn, each connection as a browser that accepts br and gzip.
+style and script, the manifest, site.json with the JSON texts, the app, the fonts, the icons,
+the service worker), by the addresses the page asks for them by, in turn, each connection as a
+browser that accepts br and gzip.
 The relay is asked the app's weather query (POST, both languages) and an icon, in turn; its
 replies come from its cache (filled before the runs), as for every visitor but the first in
 ten minutes. The weather
@@ -39,12 +40,17 @@ end
 
 
 def first_visit(site):
-    listing = json.load(open(os.path.join(site, "site.json"), encoding="utf-8"))
-    paths = ["/", "/page.css", "/boot.js", "/manifest.webmanifest", "/site.json", "/stenwald.js", "/stenwald.wasm",
-             "/sw.js", "/icons/icon-192.png"]
-    paths += ["/fonts/" + n for n in sorted(os.listdir(os.path.join(site, "fonts"))) if not n.endswith((".br", ".gz"))]
-    paths += ["/assets/" + t for t in listing.get("texts", [])]
-    return [("GET", p) for p in paths]
+    """The page and what it names before the app starts: its links and scripts, and the files
+    of its boot list (site.json, the app, the fonts), by the addresses it asks for them by;
+    and the service worker."""
+    page = open(os.path.join(site, "index.html"), encoding="utf-8").read()
+    paths = ["/"] + ["/" + p for p in re.findall(r'(?:href|src)="([^"]+)"', page)]
+    boot = re.search(r'<script type="application/json" id="boot-files">(.*?)</script>', page, re.S)
+    if boot:
+        listed = json.loads(boot.group(1))
+        paths += ["/" + listed[k] for k in ("site", "wasm", "js")] + ["/" + p for p in listed["fonts"].values()]
+    paths.append("/sw.js")
+    return [("GET", p) for p in dict.fromkeys(paths)]
 
 
 def relay():

@@ -155,8 +155,7 @@ def make_certificate(folder):
 
 def make_site(folder):
     """The real site around a stand-in app: a WebAssembly header and enough bytes to compress.
-    The .br and .gz files beside the text and wasm files are made here when the site maker did
-    not make them."""
+    Beside it, a file named by a content hash (a copy of boot.js, with its compressed copies)."""
     build = os.path.join(folder, "build")
     os.makedirs(os.path.join(build, "src"))
     with open(os.path.join(build, "src", "stenwald.wasm"), "wb") as f:
@@ -166,16 +165,8 @@ def make_site(folder):
     site = os.path.join(folder, "site")
     subprocess.run([sys.executable, os.path.join(ROOT, "tools", "website", "make_site.py"), "--build", build,
                     "--out", site], check=True, capture_output=True)
-    shutil.copyfile(os.path.join(site, "boot.js"), os.path.join(site, HASHED))
-    for base, _, names in os.walk(site):
-        for name in names:
-            full = os.path.join(base, name)
-            if name.endswith((".html", ".js", ".css", ".json", ".wasm", ".webmanifest")):
-                data = read(full)
-                if not os.path.exists(full + ".br"):
-                    write(full + ".br", brotli.compress(data))
-                if not os.path.exists(full + ".gz"):
-                    write(full + ".gz", gzip.compress(data))
+    for suffix in ("", ".br", ".gz"):
+        shutil.copyfile(os.path.join(site, "boot.js" + suffix), os.path.join(site, HASHED + suffix))
     return site
 
 
@@ -340,7 +331,8 @@ class PublishedSite(unittest.TestCase):
                     self.assertEqual(headers["referrer-policy"], "no-referrer")
                     self.assertIn("max-age=", headers["strict-transport-security"])
                     self.assertNotIn("x-relay-cache", headers)
-                    if os.path.exists(file + ".br") and decode:
+                    copy = {"br": ".br", "gzip": ".gz"}.get(encoding)
+                    if copy and os.path.exists(file + copy):
                         self.assertEqual(headers.get("content-encoding"), encoding, headers)
                         self.assertIn("Accept-Encoding", headers.get("vary", ""))
                         self.assertEqual(decode(body), plain)
@@ -522,14 +514,18 @@ class PublishedConfiguration(unittest.TestCase):
         # files); publishing the same again is not.
         published = self.version()
         self.assertNotEqual(published, built)
-        # Where the site holds its texts and names site.json by its hash, they follow.
+        # site.json holds the new text; index.html and sw.js name it by its new hash, and the
+        # page's first-load list counts its new size.
         text = read(os.path.join(self.site, "assets", "config.json"))
         listing = read(os.path.join(self.site, "site.json"))
-        if isinstance(json.loads(listing).get("texts"), dict):
-            self.assertEqual(json.loads(listing)["texts"]["config.json"].encode(), text)
+        self.assertEqual(json.loads(listing)["texts"]["config.json"].encode(), text)
         for name in ("index.html", "sw.js"):
-            for named in re.findall(r"site\.json\?h=([0-9a-f]+)", read(os.path.join(self.site, name)).decode()):
-                self.assertEqual(named, hashlib.sha256(listing).hexdigest()[:16])
+            named = re.findall(r"site\.json\?h=([0-9a-f]+)", read(os.path.join(self.site, name)).decode())
+            self.assertEqual(set(named), {hashlib.sha256(listing).hexdigest()[:16]}, name)
+        page = read(os.path.join(self.site, "index.html")).decode()
+        boot = json.loads(re.search(r'id="boot-files">(.*?)</script>', page, re.S).group(1))
+        loaded = [boot["site"], boot["wasm"], boot["js"], *boot["fonts"].values()]
+        self.assertEqual(boot["bytes"], sum(os.path.getsize(os.path.join(self.site, p.split("?")[0])) for p in loaded))
         self.assertEqual(self.publish("--server-name", "geo.park.example", "--weather-upstream", "https://127.0.0.1:9").returncode, 0)
         self.assertEqual(self.version(), published)
         config = json.loads(read(os.path.join(self.site, "assets", "config.json")))
