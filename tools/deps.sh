@@ -15,6 +15,7 @@ PACKAGES=(
   locales
   emscripten node-acorn chromium
   python3-fonttools python3-brotli
+  nginx wrk openssl ca-certificates
 )
 # The libFuzzer build (tools/fuzz) also needs clang and its runtime libraries.
 if [ "${1:-}" = "--fuzz" ]; then

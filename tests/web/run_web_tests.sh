@@ -8,6 +8,8 @@
 #          motion, the offline store and a new release.
 #
 #   run_web_tests.sh walk|phone STENWALD WORK
+#   STENWALD_WEB_SERVER='tools/publish --serve {dir} ...' run_web_tests.sh walk ...
+#       the same against another server (tests/web/site_server.js)
 set -euo pipefail
 which="$1" stenwald="$2" work="$3"
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -7,7 +7,8 @@
 //     pre-compressed copies by Accept-Encoding, immutable answers for hashed addresses).
 //     STENWALD_WEB_SERVER replaces it: a command line with {dir}, {log} and {port} in it,
 //     which serves the folder and prints its address (http://127.0.0.1:N/) on its first line
-//     of output.
+//     of output; {weather} stands for the weather service's address, {key} for a file with
+//     a stand-in weather key (for a server that relays the weather, tools/publish --serve).
 'use strict';
 
 const { execFileSync, spawn } = require('child_process');
@@ -80,11 +81,15 @@ function buildSite({ build, out, config, assets }) {
 }
 
 // Serves `dir` until stop() (on `port`, or any free one); every request is a line of `log`
-// ("METHOD PATH STATUS ENCODING BYTES").
-function startSite(dir, log, port = 0) {
+// ("METHOD PATH STATUS ENCODING BYTES"). `weather`: the weather service's address, for a
+// server that relays it.
+function startSite(dir, log, port = 0, weather = '') {
   const template = process.env.STENWALD_WEB_SERVER ||
     `/usr/bin/python3 ${path.join(ROOT, 'tools', 'website', 'serve.py')} {dir} --port {port} --log {log}`;
-  const line = template.replace(/\{dir\}/g, dir).replace(/\{log\}/g, log).replace(/\{port\}/g, String(port));
+  const key = path.join(path.dirname(log), 'weather.key');
+  if (template.includes('{key}')) fs.writeFileSync(key, '0123456789abcdef0123456789abcdef\n', { mode: 0o600 });
+  const line = template.replace(/\{dir\}/g, dir).replace(/\{log\}/g, log).replace(/\{port\}/g, String(port))
+    .replace(/\{weather\}/g, weather).replace(/\{key\}/g, key);
   const child = spawn('/bin/sh', ['-c', `exec ${line}`], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';

@@ -11,7 +11,10 @@
 // on 127.0.0.1 as published (site_server.js), a server of the test's own stands for the
 // weather service and the connectivity probe's host (the site's config.json points there; the
 // headless runs get the same settings and replies), and Chromium runs with its background
-// networking off. The visitor's browser speaks Polish.
+// networking off. The visitor's browser speaks Polish. With STENWALD_WEB_SERVER naming
+// tools/publish --serve (ctest web_in_chromium_nginx), the site is nginx's, its config.json
+// pointing at the site's own weather relay, which asks the test's server; no
+// Content-Security-Policy violation may then be reported.
 'use strict';
 
 const assert = require('assert');
@@ -132,7 +135,7 @@ async function main() {
   const fake = await services(path.join(ROOT, 'assets', '10d.png'));
   const origin = fake.origin;
   buildSite({ build: args.build, out: args.site, config: configFor(origin, path.join(args.work, 'config.json')) });
-  const site = await startSite(args.site, path.join(args.work, 'site.log'));
+  const site = await startSite(args.site, path.join(args.work, 'site.log'), 0, origin);
   const siteOrigin = site.origin;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stenwald-chromium-'));
   // STENWALD_WEB_HEADED=1 runs the same walk in a Chromium window (under Xvfb, say:
@@ -144,6 +147,7 @@ async function main() {
   page.setDefaultTimeout(STEP_MS);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ ...PORTRAIT, deviceScaleFactor: 2 });
   await page.setGeolocation(TURMINA_POINT7);
   // A Polish visitor: the first start is in Polish, as the headless backend's.
