@@ -15,7 +15,6 @@
 #include "app/start.hpp"
 #include "check/walk_report.hpp"
 #include "command_line.hpp"
-#include "frame/sites.hpp"
 #include "platform/entry.hpp"
 #include "platform/qt/qt_desktop.hpp"
 #include "platform/headless/monkey.hpp"
@@ -89,9 +88,7 @@ int main(int argc, char** argv) {
             return usage(e.what());
         }
     }
-    if (mode == "--walk-report" && !stenwald::findSite(invocation->positional[0]))
-        return usage("walk report: unknown site \"" + invocation->positional[0] +
-                     "\" (geoCentrum, geoMorwinia, geoTurmina or geoOrdawice)");
+    // (The walk report's site is checked against the park of its content folder when it runs.)
     const sw::AppHooks hooks = stenwald::appHooks();
 
     if (auto file = value("--script")) {

@@ -21,12 +21,13 @@ void registerScreens(sw::ScreenManager& screens) {
 
 void startApp(sw::Platform& platform) {
     App::begin();
+    // The park first: the subsystems' state (the location service's places) starts from it.
+    loadGlobals(platform);
     registerScreens(*platform.screens);
     // The app uses the whole screen.
     platform.system->hideStatusBar();
     // Every standard control has the iOS look, on every platform.
     sw::setControlTheme("iOS");
-    loadGlobals(platform);
     wczytajUstawienia();
     gotoScreen("menu");
     // Errors that no code catches need no handler of their own here: every backend runs each

@@ -6,13 +6,16 @@
 
 namespace stenwald {
 
-// Begins the run's app object (App::begin), registers every screen with the platform's screen
-// manager (registerScreens), then runs the start-up: hide the status bar, give the controls the iOS look, loadGlobals, wczytajUstawienia,
-// go to `menu` with the default transition options. Errors that no code catches are handled by
-// the event loop's guard, which every backend installs before start-up.
+// Begins the run's app object (App::begin), loads `globals` with the park (loadGlobals),
+// registers every screen with the platform's screen manager and every subsystem's state with
+// the app object (registerScreens), then runs the start-up: hide the status bar, give the
+// controls the iOS look, wczytajUstawienia, go to `menu` with the default transition options.
+// Errors that no code catches are handled by the event loop's guard, which every backend
+// installs before start-up.
 void startApp(sw::Platform& platform);
 
-// Every screen of the app by name: each subsystem registers its own.
+// Every screen of the app by name, and every subsystem's run-time state with the run's app
+// object: each subsystem registers its own.
 void registerScreens(sw::ScreenManager& screens);
 
 // The app's state for the script driver's dump: {"language", "settings": {"language",

@@ -26,6 +26,7 @@
 #include "check/layout_check.hpp"
 #include "check/text_rules.hpp"
 #include "frame/globals.hpp"
+#include "frame/park.hpp"
 #include "gallery/galeria.hpp"
 #include "platform/entry.hpp"
 #include "platform/qt/qt_graphics.hpp"
@@ -327,7 +328,7 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
         return std::nullopt;
     }
     const std::string language = languageOf(rel);
-    const bool centre = !site.graniceGPS.has_value();
+    const bool centre = site.indoor;
     std::vector<TourPoint> points;
     std::optional<Size2> firstSize;
     std::string firstPicture;
@@ -419,13 +420,11 @@ std::optional<std::vector<TourPoint>> readTour(Checker& c, const std::string& re
                                        " (" + sizeText(*map) + ")");
             }
         }
-    } else {
+    } else if (site.graniceGPS) {
         const auto& b = *site.graniceGPS;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const auto& p = points[i];
-            if (p.lat && p.lon &&
-                (*p.lat > b.lefttop_lat || *p.lat < b.rightbottom_lat || *p.lon < b.lefttop_lon ||
-                 *p.lon > b.rightbottom_lon))
+            if (p.lat && p.lon && !b.contains(*p.lat, *p.lon))
                 c.findings.add("point.off-map", doc->place("/" + std::to_string(i) + "/pozSzerokosc"),
                                "point " + std::to_string(i + 1) + ": (" + numberText(*p.lat) + ", " +
                                    numberText(*p.lon) + ") is outside the map bounds of " + site.name);
@@ -477,9 +476,8 @@ void checkTours(Checker& c, const stenwald::Globals& g) {
         auto it = g.params_.find(key);
         if (it == g.params_.end()) continue;
         const auto& site = it->second;
-        // The map shows a reserve's points only when its bounds run from north-west to south-east.
-        if (const auto& b = site.graniceGPS)
-            c.findings.append(checkMapBounds(key, b->lefttop_lat, b->lefttop_lon, b->rightbottom_lat, b->rightbottom_lon));
+        // (The park file's loader has checked the map bounds: a site with bounds of the wrong
+        // way round is left out of the park, with a park.file finding.)
         const std::string en = englishOf(site.punktyOpisy);
         auto pl = readTour(c, site.punktyOpisy, site, true);
         auto eng = readTour(c, en, site, false);
@@ -500,9 +498,8 @@ std::vector<std::string> split(const std::string& text, char sep) {
 }
 
 void galleryChecks(Checker& c, const std::string& key, const std::vector<std::string>& photos) {
-    if (photos.empty() || photos.size() % 2 != 0)
-        c.findings.add("gallery.odd", {key},
-                       "gallery list holds " + std::to_string(photos.size()) + " photos, not an even number");
+    // An odd list is laid out with the larger half in the first row; an empty one shows nothing.
+    if (photos.empty()) c.findings.add("gallery.empty", {key}, "gallery list holds no photo");
     for (const auto& photo : photos) {
         const auto full = c.picture(photo, "gallery photo");
         const std::string thumbnail = stenwald::miniaturaZdjecia(photo);
@@ -901,12 +898,8 @@ std::vector<Finding> checkMapBounds(const std::string& key, double ltLat, double
         if (!(std::fabs(v) <= limit))
             out.add("value.range", {key}, std::string("map bounds: ") + name + " " + numberText(v) +
                                               " is not between " + numberText(-limit) + " and " + numberText(limit));
-    if (!(ltLat > rbLat))
-        out.add("map.bounds", {key}, "map bounds: lefttop_lat " + numberText(ltLat) + " is not north of rightbottom_lat " +
-                                         numberText(rbLat));
-    if (!(ltLon < rbLon))
-        out.add("map.bounds", {key}, "map bounds: lefttop_lon " + numberText(ltLon) + " is not west of rightbottom_lon " +
-                                         numberText(rbLon));
+    for (const auto& what : stenwald::boundsErrors({ltLat, ltLon, rbLat, rbLon}))
+        out.add("map.bounds", {key}, "map bounds: " + what);
     return out.all();
 }
 
@@ -923,9 +916,14 @@ std::vector<Finding> checkContent(const std::string& dir, const CheckOptions& op
         c.findings.add("file.missing", {dir}, "not a folder");
         return c.findings.all();
     }
-    // The site records and constants as the app loads them (no platform needed for these).
+    // The constants as the app loads them (no platform needed for these), then the folder's
+    // park file, each of its errors a finding of park.json at the member it names.
     sw::Platform none;
     stenwald::loadGlobals(none);
+    c.exists(stenwald::kParkFile);
+    const stenwald::ParkLoad park = stenwald::loadParkFolder(dir);
+    for (const auto& e : park.errors) c.findings.add("park.file", {e.file, 0, 0, e.key}, e.what);
+    stenwald::usePark(park);
     const stenwald::Globals g = stenwald::globals;
 
     checkPictures(c, g);

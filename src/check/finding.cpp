@@ -30,16 +30,19 @@ const std::vector<Rule>& rules() {
          "scale it down to the size given"},
         {"picture.size", F, "pictures of one set that differ in size (tour pictures, panorama tiles)",
          "export them at one size"},
-        {"thumbnail.size", F, "a thumbnail that is not small", "make it at most 400 pixels on its longer side"},
-        {"gallery.odd", F, "a gallery list with an odd number of photos", "add or remove a photo"},
+        {"thumbnail.size", F, "a thumbnail that is not small",
+         "make it at most 400 pixels on its longer side"},
+        {"gallery.empty", F, "a site whose gallery list holds no photo", "add the site's photos to its list"},
         // JSON
         {"json.syntax", F, "a JSON file that does not parse", "mend the text at the line and column given"},
         {"json.shape", F, "a JSON file or element of the wrong kind (not an array, not an object)",
          "give it the shape the other files of its kind have"},
-        {"json.member", F, "a member that is missing or of the wrong type", "add the member with a value of its type"},
+        {"json.member", F, "a member that is missing or of the wrong type",
+         "add the member with a value of its type"},
         // Texts
         {"text.empty", F, "an empty text that a visitor reads", "write the text"},
-        {"text.mojibake", F, "UTF-8 that was read as another encoding (\"Å‚\", \"â€“\") or a replacement character",
+        {"text.mojibake", F,
+         "UTF-8 that was read as another encoding (\"Å‚\", \"â€“\") or a replacement character",
          "retype the letters, or convert the text from the encoding it was saved in"},
         {"text.placeholder", F, "a placeholder that nothing fills (\"{distance}\", \"%s\")",
          "write the text out in place of the placeholder"},
@@ -51,7 +54,8 @@ const std::vector<Rule>& rules() {
          "give both files the same elements in the same order"},
         {"sight.no-description", W, "a sight without a description", "add an \"opis\""},
         // Values
-        {"value.range", F, "a number or time out of its range (a port, a time-out, a latitude, opening hours)",
+        {"value.range", F,
+         "a number or time out of its range (a port, a time-out, a latitude, opening hours)",
          "correct the value"},
         // Tour points and maps
         {"tour.differs", F, "an English tour whose pictures, positions or beacons differ from the Polish one",
@@ -62,6 +66,9 @@ const std::vector<Rule>& rules() {
         {"point.same-beacon", F, "two tour points at one beacon", "give each point its own beacon"},
         {"map.bounds", F, "map bounds that do not run from the north-west to the south-east",
          "swap or correct the corners"},
+        {"park.file", F,
+         "a member of the park file that is missing, of the wrong type or of an impossible value",
+         "correct the member named; a site with such a member is left out of the park"},
         // Pages
         {"page.blank", F, "a page that shows no text", "write the page"},
         {"page.lang", F, "a page without the lang of its file (\"_en\" pages English)", "set <html lang>"},
@@ -70,9 +77,11 @@ const std::vector<Rule>& rules() {
          "correct the address, or add the file"},
         {"html.unclosed", F, "an HTML element that is not closed, or closed out of order",
          "close the element where it ends"},
-        {"html.alt", F, "a picture of a page without an alt text", "describe the picture in an alt attribute"},
+        {"html.alt", F, "a picture of a page without an alt text",
+         "describe the picture in an alt attribute"},
         // The ignore file
-        {"ignore.entry", F, "an entry of the ignore file that is not valid", "give it an id of a rule and a path"},
+        {"ignore.entry", F, "an entry of the ignore file that is not valid",
+         "give it an id of a rule and a path"},
         {"ignore.unused", W, "an entry of the ignore file that accepts no finding", "remove the entry"},
     };
     return table;

@@ -18,6 +18,7 @@
 #include "platform/stage.hpp"
 #include "site/tour_points.hpp"
 #include "frame/sites.hpp"
+#include "frame/globals.hpp"
 #include "frame/translations.hpp"
 
 namespace sw::check {
@@ -67,8 +68,13 @@ std::size_t characters(const std::string& text) {
     return n;
 }
 
-// A text of the app's translation table, in any language.
+// A text of the app's translation table or of the running park's own texts (its sites' titles
+// and names), in any language.
 bool appText(const std::string& text) {
+    for (const auto& [key, entry] : stenwald::globals.parkTexts)
+        for (const auto& [language, localised] : entry.byLanguage)
+            if (std::find(localised.parts.begin(), localised.parts.end(), text) != localised.parts.end())
+                return true;
     static const std::set<std::string> all = [] {
         std::set<std::string> out;
         for (const auto& key : stenwald::translations.keys()) {

@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "check/json_places.hpp"
-#include "frame/sites.hpp"
+#include "frame/content_json.hpp"
+#include "frame/globals.hpp"
+#include "frame/park.hpp"
 #include "platform/json_limits.hpp"
 #include "site/bluetooth.hpp"
 #include "site/gps.hpp"
@@ -46,10 +48,8 @@ std::string fixed(double v, int decimals) {
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A file's content, or "" when it cannot be read.
+std::string readFile(const fs::path& path) { return stenwald::readDiskFile(path.string()).value_or(""); }
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> out;
@@ -382,8 +382,18 @@ std::string xmlEscape(const std::string& text) {
     return out;
 }
 
-bool inside(const stenwald::GeoBounds& b, double lat, double lon) {
-    return lat <= b.lefttop_lat && lat >= b.rightbottom_lat && lon >= b.lefttop_lon && lon <= b.rightbottom_lon;
+// The site of a key in the park of the content folder dir (put into `globals`, as a start of
+// the app puts it), or nullptr.
+const stenwald::SiteRecord* siteOf(const std::string& dir, const std::string& key) {
+    stenwald::usePark(stenwald::loadParkFolder(dir));
+    return stenwald::findSite(key);
+}
+
+// "(the park's sites: A, B)" for the messages about an unknown site.
+std::string parkSites() {
+    std::string keys;
+    for (const auto& key : stenwald::siteKeys()) keys += (keys.empty() ? "" : ", ") + key;
+    return "(the park's sites: " + (keys.empty() ? std::string("none") : keys) + ")";
 }
 
 std::optional<TourPoints> tourPoints(const std::string& dir, const stenwald::SiteRecord& site) {
@@ -435,15 +445,18 @@ std::string WalkReport::clock(double t) const {
 
 std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& siteKey, const Track& track,
                                      const WalkOptions& options, std::string& error) {
-    const stenwald::SiteRecord* site = stenwald::findSite(siteKey);
+    const stenwald::SiteRecord* site = siteOf(dir, siteKey);
     if (!site) {
-        error = "unknown site \"" + siteKey + "\" (geoCentrum, geoMorwinia, geoTurmina or geoOrdawice)";
+        error = "unknown site \"" + siteKey + "\" " + parkSites();
         return std::nullopt;
     }
     const bool trace = track.format == "beacon trace";
-    if (site->isCentre() != trace) {
-        error = site->isCentre() ? siteKey + " is walked with a beacon trace (a JSON array of {\"t\", \"report\"}), not a " + track.format + " track"
-                                 : siteKey + " is walked with positions (an NMEA log or a GPX track), not a beacon trace";
+    if (site->indoor != trace) {
+        error = site->indoor
+                    ? siteKey +
+                          " is walked with a beacon trace (a JSON array of {\"t\", \"report\"}), not a " +
+                          track.format + " track"
+                    : siteKey + " is walked with positions (an NMEA log or a GPX track), not a beacon trace";
         return std::nullopt;
     }
     auto points = tourPoints(dir, *site);
@@ -480,7 +493,7 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
         if (!latest) break;  // cannot happen: the first sample is at 0
         std::optional<int> chosen;
         std::optional<double> distance;
-        if (site->isCentre()) {
+        if (site->indoor) {
             auto reading = stenwald::decodeBluetoothReport(latest->report);
             if (reading.isDeviceList()) chosen = stenwald::znajdzNajblizszyPunktBluetooth(*points, *reading.result);
             if (!chosen) addStretch(report.beyondCutOff, t, "no reported beacon belongs to a tour point");
@@ -494,7 +507,7 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
                 addStretch(report.beyondCutOff, t,
                            "farther than " + fixed(stenwald::kNearestPointCutOff, 0) + " m from every tour point");
             }
-            if (site->graniceGPS && !inside(*site->graniceGPS, *latest->latitude, *latest->longitude))
+            if (site->graniceGPS && !site->graniceGPS->contains(*latest->latitude, *latest->longitude))
                 addStretch(report.outsideMap, t, "position outside the site map");
         }
         if (chosen && chosen != current) {
@@ -522,7 +535,7 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
     for (int n = 1; n <= static_cast<int>(points->size()); ++n)
         if (!seen.count(n)) report.neverChosen.push_back(n);
 
-    if (!site->isCentre()) {
+    if (!site->indoor) {
         for (const auto& s : samples)
             if (s.latitude && s.longitude) report.fixes.push_back(s);
         // Gaps: stretches without a fix.
@@ -544,10 +557,10 @@ std::optional<WalkReport> replayWalk(const std::string& dir, const std::string& 
         }
         // A track that lies on another site's map rather than on this one's.
         std::map<std::string, std::size_t> on;
-        for (const auto& [key, other] : stenwald::siteTable())
-            if (other.graniceGPS)
+        for (const auto& key : stenwald::siteKeys())
+            if (const auto& bounds = stenwald::findSite(key)->graniceGPS)
                 for (const auto& s : report.fixes)
-                    if (inside(*other.graniceGPS, *s.latitude, *s.longitude)) ++on[key];
+                    if (bounds->contains(*s.latitude, *s.longitude)) ++on[key];
         if (on[siteKey] == 0)
             for (const auto& [key, count] : on)
                 if (key != siteKey && 2 * count > report.fixes.size()) report.otherSite = key;
@@ -655,15 +668,14 @@ struct Canvas {
 
     std::optional<std::pair<double, double>> pixel(double lat, double lon) const {
         if (!site || !site->graniceGPS) return std::nullopt;
-        const auto& b = *site->graniceGPS;
-        const double dLon = b.rightbottom_lon - b.lefttop_lon, dLat = b.lefttop_lat - b.rightbottom_lat;
-        if (!(dLon > 0) || !(dLat > 0)) return std::nullopt;
-        return std::make_pair((lon - b.lefttop_lon) / dLon * w, (b.lefttop_lat - lat) / dLat * h);
+        const auto p = site->graniceGPS->pixelOf(lat, lon, w, h);
+        if (!p) return std::nullopt;
+        return std::make_pair(p->x, p->y);
     }
     std::optional<std::pair<double, double>> pointPixel(int n) const {
         if (!points || n < 1 || n > static_cast<int>(points->size())) return std::nullopt;
         const auto& p = (*points)[n - 1];
-        if (site->isCentre()) {
+        if (site->indoor) {
             if (p.x && p.y) return std::make_pair(*p.x, *p.y);
             return std::nullopt;
         }
@@ -743,7 +755,7 @@ std::string shortClock(const WalkReport& r, double t) {
 
 std::string walkReportSvg(const std::string& dir, const WalkReport& r) {
     Canvas c;
-    c.site = stenwald::findSite(r.site);
+    c.site = siteOf(dir, r.site);
     if (!c.site) return {};
     const fs::path mapFile = fs::absolute(fs::path(dir) / c.site->geoZwiedzMapa);
     const QSize size = QImageReader(QString::fromStdString(mapFile.string())).size();
@@ -955,9 +967,8 @@ int runWalkReport(const std::vector<std::string>& args, const std::string& defau
         std::cerr << usage << "\n";
         return 2;
     }
-    if (!stenwald::findSite(positional[0])) {
-        std::cerr << "walk report: unknown site \"" << positional[0]
-                  << "\" (geoCentrum, geoMorwinia, geoTurmina or geoOrdawice)\n";
+    if (!siteOf(resources, positional[0])) {
+        std::cerr << "walk report: unknown site \"" << positional[0] << "\" " << parkSites() << "\n";
         return 2;
     }
     std::error_code ec;

@@ -10,7 +10,7 @@ std::unique_ptr<App>& slot() {
 }  // namespace
 
 App& App::current() {
-    if (!slot()) begin();
+    if (!slot()) throw std::logic_error("no run of the app has begun (App::begin)");
     return *slot();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The app object: one per run of the app. The start-up makes it (App::begin) and the end of
-// the run releases it (App::end), so nothing that it owns survives from one start to the next:
-// the run-time state that outlives screens and the app's modules (such as the location
-// service `gps`). The settings and constants stay in `globals`.
+// the run releases it (App::end), so nothing that it holds survives from one start to the
+// next. It holds the run-time state of each subsystem (the menu's side panel, the explore
+// mode and the tour points shown, the location service `gps`), each registered by its
+// subsystem when the start-up registers that subsystem's screens. The settings and constants
+// stay in `globals`.
 //
 // Everything runs on the event thread; App::current() is never called from another thread.
 
 #include <map>
 #include <memory>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 
@@ -16,28 +18,23 @@ namespace stenwald {
 
 class App {
 public:
-    // --- run-time state that outlives a screen (each screen is built anew at every visit)
-    // The main menu's side panel: whether the tiles take taps, and whether the panel is out.
-    bool opcjeAktywne = true;
-    bool jestMenuOpcjeDodatkowe = false;
-    // The frame of the menu's animated header picture last shown (absent before the first).
-    std::optional<int> imgheadframenum;
-    // The explore-mode flag, one for all sites (absent until the explore screen first builds).
-    std::optional<bool> czyZwiedzajZGPS;
-    // The tour point last shown, from 1, by site key (`geoZwiedzajAktObiekt` of each site).
-    std::map<std::string, int> geoZwiedzajAktObiekt;
-
-    // A module of the app, made on first use and released with the app object. T needs a
-    // default constructor.
+    // Registers a subsystem's state T (made now, default-constructed) with this run; a second
+    // registration keeps the first.
     template <class T>
-    T& module() {
-        auto& slot = modules_[std::type_index(typeid(T))];
+    void provide() {
+        auto& slot = parts_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+    }
+    // The state T of this run. Throws std::logic_error when no subsystem registered it.
+    template <class T>
+    T& get() {
+        auto it = parts_.find(std::type_index(typeid(T)));
+        if (it == parts_.end())
+            throw std::logic_error(std::string("the app object holds no ") + typeid(T).name());
+        return *static_cast<T*>(it->second.get());
     }
 
-    // The app object of the current run; a first call without begin() makes one (tests that
-    // use a module on its own).
+    // The app object of the current run. Throws std::logic_error between runs.
     static App& current();
     // Starts a run with a new app object (the one of an earlier run is released first).
     static void begin();
@@ -45,7 +42,7 @@ public:
     static void end();
 
 private:
-    std::map<std::type_index, std::shared_ptr<void>> modules_;
+    std::map<std::type_index, std::shared_ptr<void>> parts_;
 };
 
 inline App& app() { return App::current(); }

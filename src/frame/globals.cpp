@@ -58,35 +58,80 @@ Json sanitizedSettings(Json record) {
 }  // namespace
 
 std::vector<std::string> Globals::allPicturePaths() const {
-    std::vector<std::string> out{mbtnNaglowek,   mcentrum,        mmorwinia,
-                                 mturmina,       mordawice,       minformacje,
-                                 mpogoda,        mcentrumico,     mmorwiniaico,
-                                 mturminaico,    mordawiceico,    minformacjeico,
-                                 negativeicon,   trzykropki,      trzykropkiBiale,
-                                 mTlo,           nagUniwersal,    geoNag,
-                                 geoNagCzarny,   wstecz,          lewo,
-                                 prawo,          cenZwiedzMapka3, pin,
-                                 pin_ob_gray,    pin_ob_red,      krzyzykZamknij,
-                                 lupkaMinus,     lupkaPlus,       cenNazwa,
-                                 cenGaleria,     cenZwiedzaj,     cenRezerwujTerminDodaj,
-                                 praktNazwa,     praktGeologia,   praktCoZwiedzic,
-                                 praktPuste,     praktOdleg,      praktKompas,
-                                 praktPociagnij, strzalkaWDol,    chmura};
+    std::vector<std::string> out{mbtnNaglowek,
+                                 minformacje,
+                                 mpogoda,
+                                 minformacjeico,
+                                 negativeicon,
+                                 trzykropki,
+                                 trzykropkiBiale,
+                                 mTlo,
+                                 nagUniwersal,
+                                 geoNag,
+                                 geoNagCzarny,
+                                 wstecz,
+                                 lewo,
+                                 prawo,
+                                 cenZwiedzMapka3,
+                                 pin,
+                                 pin_ob_gray,
+                                 pin_ob_red,
+                                 krzyzykZamknij,
+                                 lupkaMinus,
+                                 lupkaPlus,
+                                 cenGaleria,
+                                 cenRezerwujTerminDodaj,
+                                 praktNazwa,
+                                 praktGeologia,
+                                 praktCoZwiedzic,
+                                 praktPuste,
+                                 praktOdleg,
+                                 praktKompas,
+                                 praktPociagnij,
+                                 strzalkaWDol,
+                                 chmura};
     out.insert(out.end(), head.begin(), head.end());
     out.insert(out.end(), headH.begin(), headH.end());
     for (const auto& key : siteKeys()) {
         auto it = params_.find(key);
         if (it == params_.end()) continue;
         const SiteRecord& r = it->second;
-        for (const std::string* path :
-             {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB, &r.geoZwiedzMapa, &r.geoZwiedzPusty})
+        for (const std::string* path : {&r.baner, &r.wiecej, &r.zwiedzaj, &r.zameldujFB, &r.geoZwiedzMapa,
+                                        &r.geoZwiedzPusty, &r.menuTile, &r.menuIcon})
             out.push_back(*path);
     }
     return out;
 }
 
+void usePark(const ParkLoad& load) {
+    const Park& park = load.park;
+    globals.params_.clear();
+    globals.siteOrder.clear();
+    for (const auto& site : park.sites) {
+        globals.params_[site.name] = site;
+        globals.siteOrder.push_back(site.name);
+    }
+    globals.homeSiteKey = park.homeSite;
+    globals.parkTexts = park.texts;
+    globals.parkErrors = load.errors;
+    if (!park.name.empty()) globals.AppName = park.name;
+    globals.listaPanoram.clear();
+    for (const auto& name : park.panoramas)
+        globals.listaPanoram += (globals.listaPanoram.empty() ? "" : ";") + name;
+    if (const SiteRecord* home = homeSite()) globals.kolorCentrum = home->bgrdColor;
+}
+
 void loadGlobals(sw::Platform& platform) {
     globals = Globals{};
+    ParkLoad park;
+    const std::optional<std::string> text =
+        platform.files ? platform.files->read(sw::Folder::Resources, kParkFile) : std::nullopt;
+    if (text)
+        park = parsePark(*text);
+    else
+        park.errors.push_back({kParkFile, "", "is missing"});
+    usePark(park);
+    for (const auto& error : park.errors) consoleLine("Park file: " + parkErrorLine(error));
     if (platform.config) {
         globals.rezerwacjeEmail = platform.config->get("reservations.email");
         globals.FBAppID = platform.config->get("facebook.appId");

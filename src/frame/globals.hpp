@@ -1,8 +1,9 @@
 #pragma once
-// The shared module `globals`: the visitor's settings, the catalogue of the four sites
-// (`params_`), the constants and picture paths that several screens share, the run-time state
-// the settings file and the localised content files. What changes while the app runs belongs
-// to the app object (frame/app_object.hpp).
+// The shared module `globals`: the visitor's settings, the catalogue of the park's sites
+// (`params_`, read from the park file at every start), the constants and picture paths that
+// several screens share, the settings file and the localised content files. What changes
+// while the app runs belongs to the run-time state of each subsystem (registered with the app
+// object, frame/app_object.hpp).
 //
 // `globals` is loaded once per start of the app (loadGlobals), before the first screen, and
 // lives for the whole run.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/park.hpp"
 #include "frame/sites.hpp"
 #include "platform/platform.hpp"
 
@@ -37,20 +39,24 @@ struct Globals {
     TransitionRecord efekt2;
     std::string nazwaPlikuUstawien = "ustawienia.json";
 
-    // --- the site catalogue, by site key: geoCentrum, geoMorwinia, geoTurmina, geoOrdawice
-    // (the constant table of frame/sites.hpp)
-    inline static const SiteTable& params_ = siteTable();
+    // --- the park (the park file): its sites by site key, their order on the main menu, the
+    // home site, the park's own texts, and what was wrong in the file
+    SiteTable params_;
+    std::vector<std::string> siteOrder;
+    std::string homeSiteKey;
+    std::map<std::string, TranslationEntry> parkTexts;
+    std::vector<ParkError> parkErrors;
 
-    // --- constants
+    // --- constants (AppName, listaPanoram and kolorCentrum from the park file)
     std::string AppName = "Stenwald";
     std::string rezerwacjeEmail;  // setting reservations.email
     std::string FBAppID;          // setting facebook.appId
     std::string parkWebSite;      // setting park.webSite
     bool isSimulator = false;
-    std::string listaPanoram = "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg";
+    std::string listaPanoram;  // the park's panoramas, separated by ";"
     double wysNagl = 115.2;  // 0.09 x the content height at load time
     double alphaNieaktywny = 0.3;
-    Color kolorCentrum{0.325, 0.48, 0.039};
+    Color kolorCentrum{0.325, 0.48, 0.039};  // the home site's colour
     Color kolorPraktyczne{0.922, 0.635, 0};
 
     // --- the main menu's header pictures (the run-time state lives in the app object)
@@ -60,11 +66,7 @@ struct Globals {
 
     // --- picture paths
     std::string mbtnNaglowek = "obrazki/mNaglowekBtn.png";
-    // The sites' menu tiles and icons, as their site records have them.
-    std::string mcentrum = params_.at("geoCentrum").menuTile, mmorwinia = params_.at("geoMorwinia").menuTile,
-                mturmina = params_.at("geoTurmina").menuTile, mordawice = params_.at("geoOrdawice").menuTile;
-    std::string mcentrumico = params_.at("geoCentrum").menuIcon, mmorwiniaico = params_.at("geoMorwinia").menuIcon,
-                mturminaico = params_.at("geoTurmina").menuIcon, mordawiceico = params_.at("geoOrdawice").menuIcon;
+    // (The sites' menu tiles and icons, banners and tiles are in their site records.)
     std::string minformacje = "obrazki/minformacje.png", mpogoda = "obrazki/mpogoda.png";
     std::string minformacjeico = "obrazki/minformacjeico.png";
     std::string negativeicon = "obrazki/negativeicon.png";
@@ -81,9 +83,7 @@ struct Globals {
     std::string pin_ob_gray = "obrazki/pin_ob_gray.png", pin_ob_red = "obrazki/pin_ob_red.png";
     std::string krzyzykZamknij = "obrazki/x.png";
     std::string lupkaMinus = "obrazki/zoomout.png", lupkaPlus = "obrazki/zoomin.png";
-    std::string cenNazwa = "obrazki/cenNazwa.png";
     std::string cenGaleria = "obrazki/cenGaleria.png";
-    std::string cenZwiedzaj = "obrazki/cenZwiedzaj.png";
     std::string cenRezerwujTerminDodaj = "obrazki/cenZarezerwuj.png";
     std::string praktNazwa = "obrazki/praktNazwaIkona.png";
     std::string praktGeologia = "obrazki/praktGeologia.png", praktCoZwiedzic = "obrazki/praktCoZwiedzic.png",
@@ -100,10 +100,14 @@ struct Globals {
 // The one instance. Reset by loadGlobals at every start of the app.
 extern Globals globals;
 
-// Loads `globals` afresh for a start of the app on this platform: initial values, the four
-// site records, the service settings (rezerwacjeEmail, FBAppID, parkWebSite from the config),
-// isSimulator from the system, and wysNagl = 0.09 x the content height now.
+// Loads `globals` afresh for a start of the app on this platform: initial values, the park
+// file of the resources (each of its errors is written to the console as "Park file: LINE"),
+// the service settings (rezerwacjeEmail, FBAppID, parkWebSite from the config), isSimulator
+// from the system, and wysNagl = 0.09 x the content height now.
 void loadGlobals(sw::Platform& platform);
+// Puts a loaded park into `globals`: the site records and their order, the home site, the
+// park's texts, AppName, listaPanoram, kolorCentrum and the errors.
+void usePark(const ParkLoad& load);
 
 // The default transition options (effect AnimationType, time AnimationTime, read now) with
 // screen parameters, and the same from the record `efekt2` (a record without time: 400 ms).

@@ -15,10 +15,11 @@ bool has(const std::string& letters, char letter) { return letters.find(letter) 
 
 // The font that a text style names: "fsBold" the bold face, "fsThin" the thin one, any other
 // style the regular face.
+// The face name of a text style, as zwrocFont takes it.
 std::string fontForStyle(const std::string& style) {
-    if (style == "fsBold") return zwrocFont("robotoBold");
-    if (style == "fsThin") return zwrocFont("robotoThin");
-    return zwrocFont("roboto");
+    if (style == "fsBold") return "robotoBold";
+    if (style == "fsThin") return "robotoThin";
+    return "roboto";
 }
 
 const sw::Color kTextGrey = sw::Color::grey(0.8);
@@ -138,16 +139,21 @@ std::string zwrocFont(const std::string& name) {
     return "";
 }
 
+sw::TextOptions textOptions(const std::string& text, const std::string& font, double size) {
+    sw::TextOptions options;
+    options.text = text;
+    options.font = zwrocFont(font);
+    options.fontSize = size;
+    return options;
+}
+
 namespace {
 
 // The options both text factories make their texts with: the font of the style, off-screen.
 sw::TextOptions factoryOptions(const std::optional<std::string>& text, double size, const std::string& style) {
-    sw::TextOptions options;
-    options.text = text.value_or("");
+    sw::TextOptions options = textOptions(text.value_or(""), fontForStyle(style), size);
     options.x = -999;
     options.y = -999;
-    options.font = fontForStyle(style);
-    options.fontSize = size;
     return options;
 }
 

@@ -32,6 +32,10 @@ void ustawSkaleZObiektu(const DisplayObject* a, DisplayObject* b);  // b takes a
 double wyliczScaleDoWysokosci(double h, double H);                  // H / h
 double calculateScale(double w, double h, double W, double H);
 
+// Two ways to put b next to a. ustawObiektObok is for centre-anchored objects: b edge to edge
+// with a, centres aligned (b.x = a.x + (Wa + Wb) / 2 for "P"). ustawObiektObok2 is for texts
+// anchored on their left (or top) edge: b starts where a ends (b.x = a.x + Wa for "P"; "D"
+// moves by b's own height), so a two-part title reads as one line.
 void ustawObiektObok(const DisplayObject* a, DisplayObject* b, const std::string& letter);
 void ustawObiektObok2(const DisplayObject* a, DisplayObject* b, const std::string& letter);
 void obiektDoEkranu(DisplayObject* object, const std::string& letters);
@@ -41,8 +45,15 @@ void ustawNaObiekcie(const DisplayObject* a, DisplayObject* b, double fx, double
 // ("Roboto-Regular" etc., on Windows "Roboto Regular" etc.); "" (the default font) otherwise.
 std::string zwrocFont(const std::string& name);
 
+// The options of a plain text in one of the app's faces ("roboto", "robotoThin", "robotoBold",
+// by zwrocFont) at a size in content units; width 0 (no wrapping) and at (0, 0) until the
+// caller sets more.
+sw::TextOptions textOptions(const std::string& text, const std::string& font, double size);
+
 // Text factories: created at (-999, -999), in no group. Styles "fsNormal", "fsBold",
-// "fsThin" (any other: "roboto").
+// "fsThin" (any other: "roboto"). newText_1 makes an embossed text (grey 0.8 with a dark
+// highlight and a white shadow: the titles and labels on pictures); newText_2 a plain one in
+// the same grey.
 TextPtr newText_1(const std::optional<std::string>& text, double size, const std::string& style);
 TextPtr newText_2(const std::optional<std::string>& text, double size, const std::string& style);
 

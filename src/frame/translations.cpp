@@ -148,10 +148,20 @@ std::vector<std::string> TranslationTable::keys() const {
     return out;
 }
 
-const std::string& tr(const std::string& key) { return translations[key][globals.language].first(); }
+namespace {
+
+// The entry of a key: the park's own texts first (its sites' titles and names), then the table.
+const TranslationEntry& entryOf(const std::string& key) {
+    auto it = globals.parkTexts.find(key);
+    return it != globals.parkTexts.end() ? it->second : translations[key];
+}
+
+}  // namespace
+
+const std::string& tr(const std::string& key) { return entryOf(key)[globals.language].first(); }
 
 std::pair<std::string, std::string> trPair(const std::string& key) {
-    const Localized& l = translations[key][globals.language];
+    const Localized& l = entryOf(key)[globals.language];
     return {l.first(), l.size() > 1 ? l.second() : std::string()};
 }
 

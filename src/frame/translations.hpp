@@ -47,7 +47,8 @@ private:
 
 extern const TranslationTable translations;
 
-// Shorthands in the current language (globals.language):
+// Shorthands in the current language (globals.language), for a key of the park's own texts
+// (the park file's "texts") or of the table:
 const std::string& tr(const std::string& key);  // a text, or a pair's first part
 std::pair<std::string, std::string> trPair(
     const std::string& key);   // a two-part text ("" second for one part)

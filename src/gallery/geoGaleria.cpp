@@ -1,7 +1,6 @@
 #include "gallery/geoGaleria.hpp"
 
 #include "gallery/galeria.hpp"
-#include "gallery/gallery_header.hpp"
 #include "kit/nav.hpp"
 
 namespace stenwald {
@@ -14,7 +13,7 @@ class GeoGaleria : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     bool readKey(const Params& params);
@@ -23,7 +22,7 @@ private:
 
     std::string key_;
     const std::vector<std::string>* photos_ = nullptr;
-    GalleryHeader header_;
+    HeaderBar header_;
     sw::ScrollViewPtr grid_;
     std::vector<sw::RectanglePtr> frames_;  // one per photo, in list order: they take the taps
 };
@@ -37,7 +36,7 @@ bool GeoGaleria::readKey(const Params& params) {
 
 void GeoGaleria::create(Group& view, const Params& params) {
     if (!readKey(params)) return;
-    header_.create(view, key_, "galeria");
+    header_.create(view, galleryHeader(key_, "galeria"));
 }
 
 void GeoGaleria::willShow(Group& view, const Params& params) {
@@ -104,7 +103,7 @@ void GeoGaleria::wczytajGalerie(Group& view) {
     }
 }
 
-void GeoGaleria::didShow(Group& view, const Params& params) {
+void GeoGaleria::shown(Group& view, const Params& params) {
     (void)view;
     readKey(params);
     if (!header_.bar || !photos_) {
@@ -118,7 +117,6 @@ void GeoGaleria::didShow(Group& view, const Params& params) {
             gotoScreen(nav::geoGaleriaObrazek, nav::params(nav::nazwaGalerii(key_), nav::ktoryObrazek(k)));
         });
     }
-    reloadOnOrientation();
 }
 
 void GeoGaleria::goBack() { gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_))); }

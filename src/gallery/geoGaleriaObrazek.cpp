@@ -1,7 +1,6 @@
 #include "gallery/geoGaleriaObrazek.hpp"
 
 #include "gallery/galeria.hpp"
-#include "gallery/gallery_header.hpp"
 #include "gallery/slideView.hpp"
 #include "kit/nav.hpp"
 
@@ -13,9 +12,10 @@ class GeoGaleriaObrazek : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
+    void afterHidden(Group& view) override;
+    void release() override;
     void destroy(Group& view) override;
 
 private:
@@ -25,7 +25,7 @@ private:
     std::string key_;
     const std::vector<std::string>* photos_ = nullptr;
     int number_ = 1;  // the photo to open at
-    GalleryHeader header_;
+    HeaderBar header_;
     std::shared_ptr<SlideView> strip_;
 };
 
@@ -39,7 +39,7 @@ bool GeoGaleriaObrazek::readKey(const Params& params) {
 void GeoGaleriaObrazek::create(Group& view, const Params& params) {
     number_ = nav::read(params, nav::ktoryObrazek).value_or(1);
     if (!readKey(params)) return;
-    header_.create(view, key_, "obrazek");
+    header_.create(view, galleryHeader(key_, "obrazek"));
 }
 
 void GeoGaleriaObrazek::willShow(Group& view, const Params& params) {
@@ -54,19 +54,16 @@ void GeoGaleriaObrazek::wczytajObrazek(Group& view) {
     const double h = header_.height();
     strip_ = SlideView::create(view, *photos_, nullptr, h, 0, key_, number_, h);
     // The header stays in front of the strip.
-    for (sw::DisplayObject* part : std::initializer_list<sw::DisplayObject*>{
-             header_.bar.get(), header_.back.get(), header_.title.get(), header_.title2.get()})
-        if (part) part->toFront();
+    header_.toFront();
 }
 
-void GeoGaleriaObrazek::didShow(Group& view, const Params& params) {
+void GeoGaleriaObrazek::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!header_.bar || !photos_) {
         onBackKey([] { gotoScreen(nav::menu); });
         return;
     }
     header_.onBack(*this, [this] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key_))); });
-    reloadOnOrientation();
 }
 
 void GeoGaleriaObrazek::willHide(Group& view) {
@@ -74,13 +71,14 @@ void GeoGaleriaObrazek::willHide(Group& view) {
     if (strip_ && strip_->getSlideNumber() > 0) number_ = strip_->getSlideNumber();
 }
 
-void GeoGaleriaObrazek::didHide(Group& view) {
+void GeoGaleriaObrazek::afterHidden(Group& view) {
     (void)view;
     if (strip_) strip_->cleanUp();
     strip_.reset();
-    // Built afresh from its parameters at the next visit; the other screens stay.
-    sw::platform().screens->removeView(nav::geoGaleriaObrazek);
 }
+
+// Built afresh from its parameters at the next visit; the other screens stay.
+void GeoGaleriaObrazek::release() { sw::platform().screens->removeView(nav::geoGaleriaObrazek); }
 
 // The screen's state outlives its view (removeView keeps it): let go of every display object
 // of the view, so that nothing of it stays alive until the next visit.

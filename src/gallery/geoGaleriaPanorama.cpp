@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/app_screen.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
+#include "kit/pan_zoom.hpp"
 #include "kit/picture.hpp"
 
 namespace stenwald {
@@ -13,22 +14,15 @@ namespace {
 
 constexpr int kTiles = 15;
 constexpr double kFlick = 30;     // units per tick for a speed of one unit per millisecond
-constexpr double kDecay = 0.9;    // per tick
-constexpr double kStop = 0.1;     // units per tick
 constexpr sw::Millis kTick = 10;  // ms
 
 int wrap(int k) { return ((k - 1) % kTiles + kTiles) % kTiles + 1; }
-
-struct Touch {
-    int id;
-    double x, y;
-};
 
 class GeoGaleriaPanorama : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -44,14 +38,14 @@ private:
     std::optional<std::string> root_, sceneName_, picture_;
     std::optional<int> nr_;
     std::vector<sw::DisplayObjectPtr> tiles_;  // tile k at k - 1: a picture, or a stand-in band
-    sw::ImagePtr back_;
-    std::vector<Touch> touches_;             // active touches in the order they began
+    HeaderBar bar_;                            // the back icon alone
+    TouchTable touches_;
     std::vector<double> offsetX_, offsetY_;  // finger to tile centre, by tile
     std::vector<double> span_;               // the room each tile takes: its width at scale s
     int current_ = 1;
     double startX_ = 0;
     sw::Millis startTime_ = 0;
-    double velocity_ = 0;
+    Fling fling_;  // sideways only
     sw::TimerPtr momentum_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the momentum timer's owner
 };
@@ -89,7 +83,7 @@ void GeoGaleriaPanorama::create(Group& view, const Params& params) {
     }
     offsetX_.assign(kTiles, 0);
     offsetY_.assign(kTiles, 0);
-    back_ = picture(view, globals.wstecz, "panorama.back");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::None, .name = "panorama"});
 }
 
 void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
@@ -111,9 +105,9 @@ void GeoGaleriaPanorama::willShow(Group& view, const Params& params) {
     tile(1).y = heightScale(&tile(1)) / 2;
     for (int k = 2; k <= kTiles; ++k) beside(k - 1, k, +1);
     current_ = 1;
-    velocity_ = 0;
-    back_->toFront();
-    obiektDoEkranu(back_.get(), "LG");
+    fling_.stop();
+    bar_.toFront();
+    bar_.layout();
     touches_.clear();
 }
 
@@ -130,10 +124,9 @@ void GeoGaleriaPanorama::arrangeAround(int n) {
 bool GeoGaleriaPanorama::onTile(int k, const sw::TouchEvent& e) {
     current_ = k;
     DisplayObject& t = tile(k);
-    auto found = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& a) { return a.id == e.id; });
     switch (e.phase) {
         case sw::TouchPhase::Began:
-            if (found == touches_.end()) touches_.push_back({e.id, e.x, e.y});
+            touches_.down(e.id, e.x, e.y, /*update=*/false);
             if (touches_.size() == 1) {
                 offsetX_[k - 1] = e.x - t.x;
                 offsetY_[k - 1] = e.y - t.y;
@@ -146,9 +139,7 @@ bool GeoGaleriaPanorama::onTile(int k, const sw::TouchEvent& e) {
         case sw::TouchPhase::Moved:
             // A finger left down after another lifted is no longer in the table: it does not
             // drag until it touches again.
-            if (found == touches_.end()) break;
-            found->x = e.x;
-            found->y = e.y;
+            if (!touches_.move(e.id, e.x, e.y)) break;
             if (touches_.size() == 1) {
                 t.x = e.x - offsetX_[k - 1];
                 // Vertically the tile must keep the screen covered: as high as the screen, it
@@ -159,10 +150,9 @@ bool GeoGaleriaPanorama::onTile(int k, const sw::TouchEvent& e) {
             }
             break;
         case sw::TouchPhase::Ended: {
-            if (found != touches_.end()) touches_.erase(found);
-            const sw::Millis duration = e.time - startTime_;
+            touches_.up(e.id);
             // A touch that ends in the millisecond it began starts no momentum.
-            velocity_ = duration > 0 ? (e.x - startX_) / static_cast<double>(duration) * kFlick : 0;
+            fling_.start(e.x - startX_, 0, e.time - startTime_, kFlick);
             if (momentum_) momentum_->resume();
             touches_.clear();
             break;
@@ -170,32 +160,31 @@ bool GeoGaleriaPanorama::onTile(int k, const sw::TouchEvent& e) {
         case sw::TouchPhase::Cancelled:
             // A touch taken away (the desktop cancels a press whose release it never saw)
             // leaves the table, so it cannot hold the next finger in a two-finger freeze.
-            if (found != touches_.end()) touches_.erase(found);
+            touches_.up(e.id);
             break;
     }
     return false;
 }
 
 void GeoGaleriaPanorama::tick() {
-    tile(current_).x += velocity_;
-    arrangeAround(current_);
-    velocity_ *= kDecay;
-    if (std::abs(velocity_) < kStop) momentum_->pause();
+    const bool going = fling_.step([this](double vx, double) {
+        tile(current_).x += vx;
+        arrangeAround(current_);
+    });
+    if (!going) momentum_->pause();
     const double W = contentW();
     if (tile(current_).x > W) current_ = wrap(current_ - 1);
     if (tile(current_).x < 0) current_ = wrap(current_ + 1);
 }
 
-void GeoGaleriaPanorama::didShow(Group& view, const Params& params) {
+void GeoGaleriaPanorama::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(back_, [this] { goBack(); });
-    onBackKey([this] { goBack(); });
+    bar_.onBack(*this, [this] { goBack(); });
     for (int k = 1; k <= kTiles; ++k)
         onTouch(tiles_[k - 1], [this, k](const sw::TouchEvent& e) { return onTile(k, e); });
     momentum_ = sw::platform().loop->addTimer(
         kTick, 0, [this](sw::Timer&) { tick(); }, alive_);
     momentum_->pause();
-    reloadOnOrientation();
 }
 
 void GeoGaleriaPanorama::goBack() {

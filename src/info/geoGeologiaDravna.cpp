@@ -1,8 +1,8 @@
 #include "info/geoGeologiaDravna.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
-#include "kit/fit.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
@@ -17,43 +17,33 @@ class GeoGeologiaDravna : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     HeaderBar bar_;
     std::optional<std::string> opis_, adres_;
-    LongTextPanel area_;
+    LongTextPanel area_{*this};
 };
-
-// A member of the file's first element, when it is a text.
-std::optional<std::string> firstMember(const std::optional<sw::Json>& file, const char* name) {
-    if (!file || !file->is_array() || file->empty() || !(*file)[0].is_object()) return std::nullopt;
-    auto it = (*file)[0].find(name);
-    if (it == (*file)[0].end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
 
 void GeoGeologiaDravna::create(Group& view, const Params& params) {
     (void)params;
     // An unreadable file, or one without a first element, leaves the caption blank and the
     // text "...": the picture and the way back stay.
     const auto file = pobierzPlik("praktyczne/geologia.json");
-    opis_ = firstMember(file, "opis");
-    adres_ = firstMember(file, "adres");
-    info::makeHeader(
-        bar_, view, "geologia",
-        {.key = "geoPraktyczneMText", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
+    opis_ = firstElementText(file, "opis");
+    adres_ = firstElementText(file, "adres");
+    info::makeHeader(bar_, view, "geologia",
+                     {.key = "geoPraktyczneMText",
+                      .boldFirstInEnglish = true,
+                      .factor = 0.35,
+                      .ofLaidOutHeight = true,
+                      .room = 0.85});
 }
 
 void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     (void)params;
     const double W = contentW(), H = contentH();
     sw::platform().stage->setBackground(info::sectionColour());
-    if (bar_.title2)
-        squeezeTogether({bar_.title.get(), bar_.title2.get()}, 0.85 * W);
-    else
-        squeezeTogether({bar_.title.get()}, 0.85 * W);
     bar_.layout();
     const double headerH = heightScale(bar_.bar.get());
 
@@ -67,22 +57,15 @@ void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     picture->y = heightScale(picture.get()) / 2;
     area.insert(picture);
 
-    sw::TextOptions c;
-    c.text = adres_.value_or("");
-    c.font = zwrocFont("roboto");
-    c.fontSize = info::sideFraction(0.04);
-    auto caption = sw::Text::create(c);
+    auto caption = sw::Text::create(textOptions(adres_.value_or(""), "roboto", info::sideFraction(0.04)));
     caption->name = "geologia.caption";
     caption->anchorX = 0;
     caption->x = 0.1 * caption->width();
     caption->y = 1.1 * heightScale(picture.get());
     area.insert(caption);
 
-    sw::TextOptions t;
-    t.text = opis_.value_or("...");
+    sw::TextOptions t = textOptions(opis_.value_or("..."), "roboto", info::sideFraction(0.05));
     t.width = 0.97 * W;
-    t.font = zwrocFont("roboto");
-    t.fontSize = info::sideFraction(0.05);
     auto text = sw::Text::create(t);
     text->name = "geologia.text";
     text->anchorY = 0;
@@ -91,15 +74,9 @@ void GeoGeologiaDravna::willShow(Group& view, const Params& params) {
     area.insert(text);
 }
 
-void GeoGeologiaDravna::didShow(Group& view, const Params& params) {
+void GeoGeologiaDravna::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); });
-    reloadOnOrientation();
-}
-
-void GeoGeologiaDravna::didHide(Group& view) {
-    area_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "info/geoOgrodBotaniczny.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
 #include "kit/long_text.hpp"
@@ -16,25 +17,20 @@ class GeoOgrodBotaniczny : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     HeaderBar bar_;
     std::optional<std::string> opis_;
     sw::ImagePtr picture_;
-    LongTextPanel area_;
+    LongTextPanel area_{*this};
 };
 
 void GeoOgrodBotaniczny::create(Group& view, const Params& params) {
     (void)params;
     // An unreadable file, or one without a first element with a text, shows the picture
     // alone.
-    const auto file = pobierzPlik("praktyczne/ogrod.json");
-    if (file && file->is_array() && !file->empty() && (*file)[0].is_object()) {
-        auto it = (*file)[0].find("opis");
-        if (it != (*file)[0].end() && it->is_string()) opis_ = it->get<std::string>();
-    }
+    opis_ = firstElementText(pobierzPlik("praktyczne/ogrod.json"), "opis");
     info::makeHeader(
         bar_, view, "ogrod",
         {.key = "OgrodBotaniczny", .boldFirstInEnglish = true, .factor = 0.35, .ofLaidOutHeight = true});
@@ -62,20 +58,14 @@ void GeoOgrodBotaniczny::willShow(Group& view, const Params& params) {
     if (opis_) area_.setText(*opis_, 1.2 * pictureH);
 }
 
-void GeoOgrodBotaniczny::didShow(Group& view, const Params& params) {
+void GeoOgrodBotaniczny::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); });
     onTap(picture_, [] {
         gotoScreen(nav::geoObrazek,
-                   nav::params(nav::root("geoCentrum"), nav::sceneName(nav::geoOgrodBotaniczny),
+                   nav::params(nav::root(globals.homeSiteKey), nav::sceneName(nav::geoOgrodBotaniczny),
                                nav::nazwaObrazka(kPicture), nav::nrObrazka(1)));
     });
-    reloadOnOrientation();
-}
-
-void GeoOgrodBotaniczny::didHide(Group& view) {
-    area_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class GeoPraktCiekawostka : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
+    void afterHidden(Group& view) override;
 
 private:
     void layoutBox(Group& view, double width, double height);
@@ -30,7 +30,7 @@ private:
     HeaderBar bar_;
     sw::ImagePtr czyWieszBar_;
     TextPtr czyWiesz_, text_;
-    LongTextPanel box_;
+    LongTextPanel box_{*this};
     sw::ScrollViewPtr pull_;
 };
 
@@ -77,12 +77,9 @@ void GeoPraktCiekawostka::willShow(Group& view, const Params& params) {
 void GeoPraktCiekawostka::layoutBox(Group& view, double width, double height) {
     auto& box = box_.build(view, "ciekawostka.box", width, height, info::sectionColour());
     // A text box of fixed size: what does not fit is cut off at its bottom.
-    sw::TextOptions o;
-    o.text = shown();
+    sw::TextOptions o = textOptions(shown(), "roboto", info::sideFraction(0.05));
     o.width = 0.9 * width;
     o.height = height;
-    o.font = zwrocFont("roboto");
-    o.fontSize = info::sideFraction(0.05);
     text_ = sw::Text::create(o);
     text_->name = "ciekawostka.text";
     text_->anchorX = text_->anchorY = 0;
@@ -123,11 +120,7 @@ void GeoPraktCiekawostka::layoutPull(Group& view, double width, double height) {
     double y = 0.12 * heightScale(picture.get());
     int n = 1;
     for (const std::string& line : {first, second}) {
-        sw::TextOptions o;
-        o.text = line;
-        o.font = zwrocFont("roboto");
-        o.fontSize = size;
-        auto t = sw::Text::create(o);
+        auto t = sw::Text::create(textOptions(line, "roboto", size));
         t->name = "ciekawostka.pull." + std::to_string(n++);
         t->x = width / 2;
         t->y = y + heightScale(t.get()) / 2;
@@ -146,17 +139,15 @@ void GeoPraktCiekawostka::draw() {
     if (curiosities_.text() && text_) text_->setText(*curiosities_.text());
 }
 
-void GeoPraktCiekawostka::didShow(Group& view, const Params& params) {
+void GeoPraktCiekawostka::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { gotoScreen(nav::geoPraktyczne); });
-    reloadOnOrientation();
 }
 
-void GeoPraktCiekawostka::didHide(Group& view) {
-    box_.clear();
+void GeoPraktCiekawostka::afterHidden(Group& view) {
+    (void)view;
     if (pull_) pull_->removeSelf();
     pull_.reset();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

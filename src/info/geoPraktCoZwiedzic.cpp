@@ -14,7 +14,7 @@ class GeoPraktCoZwiedzic : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     void renderRow(sw::TableRow& row);
@@ -73,11 +73,7 @@ void GeoPraktCoZwiedzic::renderRow(sw::TableRow& row) {
     const std::string name = "coZwiedzic.row." + std::to_string(row.index);
     row.view->name = name;
     auto add = [&](const std::string& value, double centre, double tall, const std::string& suffix) {
-        sw::TextOptions o;
-        o.text = value;
-        o.font = zwrocFont("robotoThin");
-        o.fontSize = tall * row.contentHeight;
-        auto t = sw::Text::create(o);
+        auto t = sw::Text::create(textOptions(value, "robotoThin", tall * row.contentHeight));
         t->name = name + suffix;
         t->anchorX = 0;
         t->x = 0.05 * row.contentWidth;
@@ -88,10 +84,9 @@ void GeoPraktCoZwiedzic::renderRow(sw::TableRow& row) {
     add(sight.adres, 0.7, 0.25, ".address");
 }
 
-void GeoPraktCoZwiedzic::didShow(Group& view, const Params& params) {
+void GeoPraktCoZwiedzic::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); });
-    reloadOnOrientation();
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ class GeoPraktCoZwiedzicSzczeg : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     const info::Sight* chosen(const Params& params);
@@ -28,7 +27,7 @@ private:
     std::optional<int> index_;
     TextPtr heading_, address_;
     sw::ImagePtr photo_;
-    LongTextPanel area_;
+    LongTextPanel area_{*this};
 };
 
 const info::Sight* GeoPraktCoZwiedzicSzczeg::chosen(const Params& params) {
@@ -38,11 +37,7 @@ const info::Sight* GeoPraktCoZwiedzicSzczeg::chosen(const Params& params) {
 }
 
 TextPtr plain(Group& view, const std::string& value, double size, const std::string& name) {
-    sw::TextOptions o;
-    o.text = value;
-    o.font = zwrocFont("roboto");
-    o.fontSize = size;
-    auto t = sw::Text::create(o);
+    auto t = sw::Text::create(textOptions(value, "roboto", size));
     t->name = name;
     t->x = t->y = -999;
     view.insert(t);
@@ -97,24 +92,18 @@ void GeoPraktCoZwiedzicSzczeg::willShow(Group& view, const Params& params) {
     if (sight->opis) area_.setText(*sight->opis, 1.1 * photoH);
 }
 
-void GeoPraktCoZwiedzicSzczeg::didShow(Group& view, const Params& params) {
+void GeoPraktCoZwiedzicSzczeg::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [] { sw::platform().screens->gotoScreen(nav::geoPraktCoZwiedzic, efekt2Options()); });
-    reloadOnOrientation();
     const info::Sight* sight = chosen(params);
     if (photo_ && sight) {
         const std::string path = sight->photoPath();
         onTap(photo_, [path] {
             gotoScreen(nav::geoObrazek,
-                       nav::params(nav::root("geoPraktyczne"), nav::sceneName(nav::geoPraktCoZwiedzic),
+                       nav::params(nav::root(nav::geoPraktyczne), nav::sceneName(nav::geoPraktCoZwiedzic),
                                    nav::nazwaObrazka(path), nav::nrObrazka(1)));
         });
     }
-}
-
-void GeoPraktCoZwiedzicSzczeg::didHide(Group& view) {
-    area_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

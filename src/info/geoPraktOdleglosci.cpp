@@ -14,7 +14,7 @@ class GeoPraktOdleglosci : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -26,7 +26,7 @@ private:
 
     HeaderBar bar_;
     TextPtr near_, reserve_, reserveDistance_, position_, heading_;
-    TextPtr lines_[4];
+    std::vector<TextPtr> lines_;  // one per site of the park, in its order
     sw::TimerPtr timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -36,10 +36,7 @@ TextPtr GeoPraktOdleglosci::line(Group& view, double size, bool embossed, const 
     if (embossed) {
         t = newText_1("", size, "fsNormal");
     } else {
-        sw::TextOptions o;
-        o.font = zwrocFont("roboto");
-        o.fontSize = size;
-        t = sw::Text::create(o);
+        t = sw::Text::create(textOptions("", "roboto", size));
     }
     t->name = name;
     t->anchorX = 0;
@@ -59,9 +56,8 @@ void GeoPraktOdleglosci::create(Group& view, const Params& params) {
     reserveDistance_ = line(view, small, false, "odleg.reserveDistance");
     position_ = line(view, big, true, "odleg.position");
     heading_ = line(view, big, true, "odleg.heading");
-    const char* names[] = {"odleg.line.centrum", "odleg.line.turmina", "odleg.line.morwinia",
-                           "odleg.line.ordawice"};
-    for (int i = 0; i < 4; ++i) lines_[i] = line(view, big, false, names[i]);
+    for (const auto& key : siteKeys())
+        lines_.push_back(line(view, big, false, "odleg.line." + findSite(key)->shortName()));
 }
 
 // The height of a text's lines in its face and size, whatever it shows now (a blank line
@@ -84,7 +80,7 @@ void GeoPraktOdleglosci::place() {
     const double left = 0.02 * contentW();
     const double hNear = lineHeight(*near_), hReserve = lineHeight(*reserve_),
                  hPosition = lineHeight(*position_, 2), hHeading = lineHeight(*heading_),
-                 hLine = lineHeight(*lines_[0]);
+                 hLine = lineHeight(lines_.empty() ? *heading_ : *lines_.front());
     double y = bar_.bar->y + 2 * heightScale(bar_.bar.get());
     near_->y = y;
     y += (hNear + hReserve) / 2;
@@ -98,9 +94,8 @@ void GeoPraktOdleglosci::place() {
         l->y = y;
         y += hLine;
     }
-    for (auto* t : {near_.get(), reserve_.get(), position_.get(), heading_.get(), lines_[0].get(),
-                    lines_[1].get(), lines_[2].get(), lines_[3].get()})
-        t->x = left;
+    for (auto* t : {near_.get(), reserve_.get(), position_.get(), heading_.get()}) t->x = left;
+    for (auto& l : lines_) l->x = left;
     placeReserve();
 }
 
@@ -120,12 +115,13 @@ void GeoPraktOdleglosci::refresh() {
         position_->setText(info::positionLine(*visitor.latitude, *visitor.longitude));
         position_->alpha = 1;
         heading_->setText(tr("Odleglosci") + ":");
+        // The places follow the visitor in the park's order, as the lines do.
         const auto& places = gps().miejscaGPS();
-        const char* keys[] = {"CentrumPelna", "TurminaPelna", "MorwiniaPelna", "OrdawicePelna"};
-        for (std::size_t i = 0; i < 4; ++i)
-            lines_[i]->setText(tr(keys[i]) + ":  " + Gps::distancetx(visitor, places.at(i + 1)));
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            lines_[i]->setText(tr(findSite(siteKeys()[i])->fullNameKey) + ":  " +
+                               Gps::distancetx(visitor, places.at(i + 1)));
         const info::NearestReserve nearest = info::nearestReserve(visitor);
-        reserve_->setText(tr(nearest.textKey));
+        reserve_->setText(nearest.textKey.empty() ? "" : tr(nearest.textKey));
         reserveDistance_->setText(nearest.distance);
     } else {
         // Reading: the list and the near line go blank, the position line blinks; the
@@ -142,10 +138,9 @@ void GeoPraktOdleglosci::refresh() {
 
 void GeoPraktOdleglosci::goBack() { sw::platform().screens->gotoScreen(nav::geoPraktyczne, efekt2Options()); }
 
-void GeoPraktOdleglosci::didShow(Group& view, const Params& params) {
+void GeoPraktOdleglosci::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     bar_.onBack(*this, [this] { goBack(); });
-    reloadOnOrientation();
     timer_ = sw::platform().loop->addTimer(
         1000, 0, [this](sw::Timer&) { refresh(); }, alive_);
     gps().activate();

@@ -5,8 +5,8 @@
 // position line blinks "...reading". Opened with no screen parameters.
 //
 // Object names: odleg.header, odleg.back, odleg.title, odleg.near, odleg.reserve,
-// odleg.reserveDistance, odleg.position, odleg.heading, odleg.line.centrum,
-// odleg.line.turmina, odleg.line.morwinia, odleg.line.ordawice.
+// odleg.reserveDistance, odleg.position, odleg.heading, odleg.line.NAME
+// for each site of the park (NAME: its key without "geo", in lower case).
 
 #include <memory>
 

@@ -2,10 +2,11 @@
 
 #include "frame/translations.hpp"
 #include "info/practical.hpp"
-#include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
 
 namespace stenwald {
 
@@ -13,39 +14,35 @@ namespace {
 
 using sw::ImagePtr;
 
-struct Pair {
-    TextPtr first, second;
-};
-
 class GeoPraktyczne : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
-    Pair pair(Group& view, const std::string& key, double size, const std::string& name, bool byLanguage);
+    TwoPartText pair(Group& view, const std::string& key, double size, const std::string& name,
+                     bool byLanguage);
     void layoutBox(Group& view, double width, double height);
     void placeTexts();
     void go(const std::string& screen);
 
     info::Curiosities curiosities_;
-    ImagePtr header_, titleBar_, czyWiesz_, more_, geologia_, coZwiedzic_, odleglosci_, dots_, kompas_;
-    Pair title_, more2_, geologia2_, coZwiedzic2_;
+    HeaderBar bar_;
+    ImagePtr titleBar_, czyWiesz_, more_, geologia_, coZwiedzic_, odleglosci_, dots_, kompas_;
+    TwoPartText title_, more2_, geologia2_, coZwiedzic2_;
     TextPtr czyWieszText_, odleglosciText_;
-    LongTextPanel box_;
+    LongTextPanel box_{*this};
 };
 
-Pair GeoPraktyczne::pair(Group& view, const std::string& key, double size, const std::string& name,
-                         bool byLanguage) {
-    auto [a, b] = trPair(key);
+TwoPartText GeoPraktyczne::pair(Group& view, const std::string& key, double size, const std::string& name,
+                                bool byLanguage) {
     // The title's weights follow the language ("PRACTICAL " bold in English); the other pairs
     // are thin, then bold.
     const bool boldFirst = byLanguage && globals.language == "en";
-    return {text(view, a, size, boldFirst ? "fsBold" : "fsThin", name + ".1", true),
-            text(view, b, size, boldFirst ? "fsThin" : "fsBold", name + ".2", true)};
+    return TwoPartText::fromKey(view, key, size, name, boldFirst ? "fsBold" : "fsThin",
+                                boldFirst ? "fsThin" : "fsBold");
 }
 
 void GeoPraktyczne::create(Group& view, const Params& params) {
@@ -53,7 +50,10 @@ void GeoPraktyczne::create(Group& view, const Params& params) {
     if (!curiosities_.load()) info::Curiosities::showLoadError();
     curiosities_.wylosujCiekawostke();
 
-    header_ = picture(view, globals.geoNagCzarny, "prakt.header");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNagCzarny,
+                       .name = "prakt",
+                       .withBackIcon = false});
     titleBar_ = picture(view, globals.praktNazwa, "prakt.titleBar");
     czyWiesz_ = picture(view, globals.praktPuste, "prakt.czyWiesz");
     more_ = picture(view, globals.praktPuste, "prakt.more");
@@ -78,12 +78,13 @@ void GeoPraktyczne::willShow(Group& view, const Params& params) {
     auto& stage = *sw::platform().stage;
     stage.setBackground(Color{0, 0, 0, 1});
     const double W = contentW(), H = contentH();
-    for (auto* p : {header_.get(), titleBar_.get(), czyWiesz_.get(), more_.get(), geologia_.get(),
-                    coZwiedzic_.get(), odleglosci_.get()})
+    bar_.layout();
+    const DisplayObject* header = bar_.bar.get();
+    for (auto* p : {titleBar_.get(), czyWiesz_.get(), more_.get(), geologia_.get(), coZwiedzic_.get(),
+                    odleglosci_.get()})
         ustawSkaleEkranUklad(p);
 
-    obiektDoEkranu(header_.get(), "LG");
-    ustawObiektObok(header_.get(), titleBar_.get(), "D");
+    ustawObiektObok(header, titleBar_.get(), "D");
     ustawObiektObok(titleBar_.get(), czyWiesz_.get(), "D");
     if (!ukladH()) {
         layoutBox(view, W, 0.2 * H);
@@ -93,7 +94,7 @@ void GeoPraktyczne::willShow(Group& view, const Params& params) {
         ustawObiektObok(geologia_.get(), coZwiedzic_.get(), "D");
         ustawObiektObok(coZwiedzic_.get(), odleglosci_.get(), "D");
     } else {
-        const double taken = heightScale(header_.get()) + heightScale(titleBar_.get()) +
+        const double taken = heightScale(header) + heightScale(titleBar_.get()) +
                              heightScale(czyWiesz_.get()) + heightScale(more_.get());
         layoutBox(view, W / 2, H - taken);
         ustawObiektObok(czyWiesz_.get(), box_.view(), "D");
@@ -123,11 +124,9 @@ void GeoPraktyczne::willShow(Group& view, const Params& params) {
 
 void GeoPraktyczne::layoutBox(Group& view, double width, double height) {
     auto& panel = box_.build(view, "prakt.box", width, height, info::sectionColour());
-    sw::TextOptions o;
-    o.text = curiosities_.text().value_or("...");
+    sw::TextOptions o =
+        textOptions(curiosities_.text().value_or("..."), "robotoThin", info::sideFraction(0.05));
     o.width = 0.97 * width;
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = info::sideFraction(0.05);
     auto t = sw::Text::create(o);
     t->name = "prakt.box.text";
     t->anchorX = 0;
@@ -143,8 +142,8 @@ void GeoPraktyczne::placeTexts() {
         first->x = bar->x - from * widthScale(bar.get());
         first->y = bar->y + below * heightScale(bar.get());
     };
-    auto placePair = [&](const ImagePtr& bar, const Pair& p, double from, double below) {
-        squeezeTogether({p.first.get(), p.second.get()}, W);
+    auto placePair = [&](const ImagePtr& bar, TwoPartText& p, double from, double below) {
+        p.fit(W);
         onBar(bar, p.first, from, below);
         ustawObiektObok2(p.first.get(), p.second.get(), "P");
     };
@@ -160,10 +159,9 @@ void GeoPraktyczne::go(const std::string& screen) {
     sw::platform().screens->gotoScreen(screen, efekt2Options());
 }
 
-void GeoPraktyczne::didShow(Group& view, const Params& params) {
+void GeoPraktyczne::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(header_, [this] { go(nav::menu); });
-    onBackKey([this] { go(nav::menu); });
+    bar_.onBack(*this, [this] { go(nav::menu); });
     for (const auto& o :
          std::initializer_list<std::shared_ptr<sw::DisplayObject>>{more_, more2_.first, more2_.second, dots_})
         onTap(o, [this] { go(nav::geoPraktCiekawostka); });
@@ -176,18 +174,12 @@ void GeoPraktyczne::didShow(Group& view, const Params& params) {
     for (const auto& o :
          std::initializer_list<std::shared_ptr<sw::DisplayObject>>{odleglosci_, odleglosciText_, kompas_})
         onTap(o, [this] { go(nav::geoPraktOdleglosci); });
-    reloadOnOrientation();
     gps().activate();
 }
 
 void GeoPraktyczne::willHide(Group& view) {
     AppScreen::willHide(view);
     gps().deactivate();
-}
-
-void GeoPraktyczne::didHide(Group& view) {
-    box_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The screen `geoPraktyczne`: the practical-information hub. A curiosity drawn at random
-// under "Did you know that...", and four ways on: more curiosities, the geology of Dravno,
+// under "Did you know that...", and four ways on: more curiosities, the geology of the city,
 // what to visit and the distances to the sites. The location service is on while it is
 // shown. Opened with no screen parameters.
 //

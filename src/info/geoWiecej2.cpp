@@ -1,7 +1,6 @@
 #include "info/geoWiecej2.hpp"
 
 #include "frame/translations.hpp"
-#include "kit/fit.hpp"
 #include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
@@ -15,8 +14,7 @@ class GeoWiecej2 : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     const SiteRecord* readRoot(const Params& params);
@@ -26,7 +24,7 @@ private:
     HeaderBar bar_;
     sw::ImagePtr gallery_;
     TextPtr gallery1_, gallery2_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
 };
 
 const SiteRecord* GeoWiecej2::readRoot(const Params& params) {
@@ -40,16 +38,8 @@ void GeoWiecej2::create(Group& view, const Params& params) {
     const SiteRecord* site = readRoot(params);
     if (!site) return;
     sw::platform().stage->setBackground(site->bgrdColor);
-    auto [t1, t2] = trPair(site->titleKey());
-    HeaderBarOptions o;
-    o.picture = globals.nagUniwersal;
-    o.name = "wiecej";
-    o.title = t1;
-    // The centre's title has a thin and a bold part; a reserve's is its name alone, bold.
-    if (!t2.empty()) o.title2 = t2;
-    o.titleStyle = t2.empty() ? "fsBold" : "fsThin";
-    o.titleFactor = 0.35;
-    bar_.create(view, o);
+    HeaderBarOptions o{.picture = globals.nagUniwersal, .name = "wiecej", .titleRoom = 0.85};
+    bar_.create(view, o.titled(site->titleKey));
 
     gallery_ = picture(view, globals.cenGaleria, "wiecej.galeria");
     auto [g1, g2] = trPair("galeriaFoto");
@@ -63,10 +53,6 @@ void GeoWiecej2::willShow(Group& view, const Params& params) {
     if (!site || !bar_.bar) return;
     const double W = contentW(), H = contentH();
     sw::platform().stage->setBackground(site->bgrdColor);
-    if (bar_.title2)
-        squeezeTogether({bar_.title.get(), bar_.title2.get()}, 0.85 * W);
-    else
-        squeezeTogether({bar_.title.get()}, 0.85 * W);
     bar_.layout();
     const double headerH = heightScale(bar_.bar.get());
 
@@ -84,11 +70,7 @@ void GeoWiecej2::willShow(Group& view, const Params& params) {
     area.x = width / 2;
     area.y = headerH + std::max(0.0, height) / 2;
     // Read at every layout. No file, or no text for this site, leaves the area empty.
-    auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
-    if (!file || !file->is_object()) return;
-    auto member = file->find(key_);
-    if (member == file->end() || !member->is_string()) return;
-    description_.setText(member->get<std::string>());
+    if (auto text = siteDescription(key_)) description_.setText(*text);
 }
 
 void GeoWiecej2::goBack() {
@@ -99,7 +81,7 @@ void GeoWiecej2::goBack() {
     gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_)));
 }
 
-void GeoWiecej2::didShow(Group& view, const Params& params) {
+void GeoWiecej2::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!bar_.bar) {
         onBackKey([this] { goBack(); });
@@ -110,12 +92,6 @@ void GeoWiecej2::didShow(Group& view, const Params& params) {
     for (const auto& o :
          std::initializer_list<std::shared_ptr<sw::DisplayObject>>{gallery_, gallery1_, gallery2_})
         onTap(o, [gallery] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(gallery))); });
-    reloadOnOrientation();
-}
-
-void GeoWiecej2::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const Titl
     o.title2Style = swap ? title.firstStyle : title.secondStyle;
     o.titleFactor = title.factor;
     o.titleOfLaidOutHeight = title.ofLaidOutHeight;
+    o.titleRoom = title.room;
     bar.create(view, o);
 }
 
@@ -68,19 +69,16 @@ std::string positionLine(double latitude, double longitude) {
 }
 
 NearestReserve nearestReserve(const Place& visitor) {
-    static const std::pair<const char*, const char*> reserves[] = {{"geoTurmina", "JestesWPoblizuT"},
-                                                                   {"geoMorwinia", "JestesWPoblizuM"},
-                                                                   {"geoOrdawice", "JestesWPoblizuO"}};
     double best = 99999999;
     NearestReserve found;
-    for (const auto& [key, textKey] : reserves) {
-        const SiteRecord* site = findSite(key);
-        if (!site) continue;
-        const Place place(site->locGPS);
+    for (const auto& key : siteKeys()) {
+        const SiteRecord& site = *findSite(key);
+        if (site.indoor) continue;
+        const Place place(site.locGPS);
         const double d = Gps::distance(visitor, place);
         if (d <= best) {
             best = d;
-            found = {key, textKey, Gps::distancetx(visitor, place)};
+            found = {key, site.nearKey, Gps::distancetx(visitor, place)};
         }
     }
     return found;

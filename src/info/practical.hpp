@@ -27,6 +27,7 @@ struct TitleOptions {
     bool boldFirstInEnglish = false;
     double factor = 0.4;
     bool ofLaidOutHeight = false;
+    double room = 0;  // HeaderBarOptions::titleRoom
 };
 void makeHeader(HeaderBar& bar, Group& view, const std::string& name, const TitleOptions& title);
 
@@ -64,9 +65,9 @@ std::string fixed(double value, int decimals);
 // "My GPS location: " + line break + latitude (5 decimals) + "; " + longitude (6 decimals).
 std::string positionLine(double latitude, double longitude);
 
-// The nearest of Turmina, Morwinia and Ordawice (in that order; a tie goes to the later one;
-// the centre takes no part), with the translation key of its near-reserve text and its
-// distance text.
+// The nearest of the park's outdoor sites (in the park's order; a tie goes to the later one;
+// indoor sites take no part), with the translation key of its near-reserve text and its
+// distance text. Empty when the park has no outdoor site.
 struct NearestReserve {
     std::string site, textKey, distance;
 };

@@ -1,19 +1,9 @@
 #include "info/sights.hpp"
 
+#include "frame/content_json.hpp"
 #include "frame/globals.hpp"
 
 namespace stenwald::info {
-
-namespace {
-
-std::optional<std::string> member(const sw::Json& element, const char* name) {
-    if (!element.is_object()) return std::nullopt;
-    auto it = element.find(name);
-    if (it == element.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
-}  // namespace
 
 std::optional<std::vector<Sight>> readSights() {
     auto file = pobierzPlik("praktyczne/coZwiedzic.json");
@@ -21,10 +11,10 @@ std::optional<std::vector<Sight>> readSights() {
     std::vector<Sight> sights;
     for (const auto& element : *file) {
         Sight s;
-        s.nazwa = member(element, "nazwa").value_or("");
-        s.adres = member(element, "adres").value_or("");
-        s.zdjecie = member(element, "zdjecie");
-        s.opis = member(element, "opis");
+        s.nazwa = textMember(element, "nazwa").value_or("");
+        s.adres = textMember(element, "adres").value_or("");
+        s.zdjecie = textMember(element, "zdjecie");
+        s.opis = textMember(element, "opis");
         sights.push_back(std::move(s));
     }
     return sights;

@@ -1,5 +1,5 @@
 #pragma once
-// The sights of Dravno (praktyczne/coZwiedzic.json, English variant in English): the list
+// The sights of the city (praktyczne/coZwiedzic.json, English variant in English): the list
 // and the details screens read it each on its own.
 
 #include <optional>

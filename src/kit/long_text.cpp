@@ -28,13 +28,10 @@ sw::ScrollView& LongTextPanel::build(Group& parent, const std::string& name, dou
 void LongTextPanel::setText(const std::string& text, double top, double fontSize) {
     lines_.destroy();
     if (!view_ || text.empty()) return;
-    sw::TextOptions t;
-    t.text = text;
+    sw::TextOptions t = textOptions(text, "roboto", fontSize > 0 ? fontSize : textSize());
     t.x = width_ / 2;
     t.y = top;
     t.width = 0.97 * width_;
-    t.font = zwrocFont("roboto");
-    t.fontSize = fontSize > 0 ? fontSize : textSize();
     lines_.create(view_->content(), t);
 }
 

@@ -1,16 +1,23 @@
 #pragma once
 // The long-text panel: a vertical scroll view in a section's colour holding one long text laid
 // out line by line (NewTextLarge). Each panel keeps its own list of lines, so no screen can
-// remove another screen's text; the panel is rebuilt whenever the layout changes.
+// remove another screen's text; the panel is rebuilt whenever the layout changes, and the
+// screen that holds it clears it after it is hidden.
 
 #include <string>
 
 #include "frame/layout.hpp"
+#include "kit/app_screen.hpp"
 
 namespace stenwald {
 
 class LongTextPanel {
 public:
+    // A panel of `screen`, which clears it after it is hidden.
+    explicit LongTextPanel(AppScreen& screen) { screen.clearWhenHidden(*this); }
+    LongTextPanel(const LongTextPanel&) = delete;
+    LongTextPanel& operator=(const LongTextPanel&) = delete;
+
     // Replaces the panel (and its text) with an empty scroll view of width x height (a negative
     // height counts as 0) in the background colour, named, inserted into parent at (-999, -999)
     // until the caller places it.

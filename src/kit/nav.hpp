@@ -50,11 +50,19 @@ struct Param {
     Value<T> operator()(T value) const { return {name, std::move(value)}; }
 };
 
+// The site key travels under the name each screen reads: `root` (explore, map, learn more,
+// picture, panorama), `sceneName` (the site home screen; to the picture screen and the
+// panorama it names the screen to go back to), `nazwaGal` (the gallery grid) and
+// `nazwaGalerii` (the photo viewer): one idea, the site key, under the two gallery screens'
+// own names.
 inline constexpr Param<std::string> root{"root"};
 inline constexpr Param<std::string> sceneName{"sceneName"};
 inline constexpr Param<std::string> nazwaGal{"nazwaGal"};
 inline constexpr Param<std::string> parent{"parent"};
 inline constexpr Param<std::string> nazwaGalerii{"nazwaGalerii"};
+// Two numbers from 1 that differ: `ktoryObrazek` is a photo's place in a site's gallery (the
+// photo viewer opens at it); `nrObrazka` is a tour point's number (the explore screen shows it
+// again when the picture screen or the panorama goes back).
 inline constexpr Param<int> ktoryObrazek{"ktoryObrazek"};
 inline constexpr Param<int> nrObrazka{"nrObrazka"};
 inline constexpr Param<std::string> nazwaObrazka{"nazwaObrazka"};

@@ -51,9 +51,8 @@ void GeoPrzegladarkaWWW::willShow(sw::Group&, const Params& params) {
     });
 }
 
-void GeoPrzegladarkaWWW::didShow(sw::Group&, const Params&) {
+void GeoPrzegladarkaWWW::shown(sw::Group&, const Params&) {
     bar_.onBack(*this, [] { gotoScreen(nav::menu); });
-    reloadOnOrientation();
 }
 
 void GeoPrzegladarkaWWW::destroy(sw::Group&) { closePage(); }

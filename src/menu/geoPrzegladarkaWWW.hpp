@@ -17,7 +17,7 @@ public:
 
     void create(sw::Group& view, const Params& params) override;
     void willShow(sw::Group& view, const Params& params) override;
-    void didShow(sw::Group& view, const Params& params) override;
+    void shown(sw::Group& view, const Params& params) override;
     void destroy(sw::Group& view) override;
     ~GeoPrzegladarkaWWW() override;
 

@@ -100,7 +100,9 @@ Json settingsRecordToSave(std::optional<Json> record, const std::string& languag
 void GeoUstawienia::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    const std::string bar = findSite("geoCentrum")->geoZwiedzPusty;
+    // The home site's bar: the park's own screens wear its look.
+    const SiteRecord* home = homeSite();
+    const std::string bar = home ? home->geoZwiedzPusty : globals.nagUniwersal;
     bar_.create(view, {.picture = bar,
                        .name = "settings",
                        .title = tr("Ustawienia"),
@@ -307,7 +309,7 @@ void GeoUstawienia::willShow(sw::Group&, const Params&) {
     }
 }
 
-void GeoUstawienia::didShow(sw::Group&, const Params&) {
+void GeoUstawienia::shown(sw::Group&, const Params&) {
     bar_.onBack(*this, [] { gotoScreen(nav::menu); });
     onTap(saveBar_, [this] { save(); });
     onTap(saveText_, [this] { save(); });
@@ -321,7 +323,6 @@ void GeoUstawienia::didShow(sw::Group&, const Params&) {
             layoutOffline(o.left, o.top, o.width);
         }));
     }
-    reloadOnOrientation();
 }
 
 void GeoUstawienia::save() {

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/app_object.hpp"
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "menu/menu_state.hpp"
 
 namespace stenwald {
 
 namespace {
 
-constexpr const char* kPraktyczne = "geoPraktyczne";
 constexpr Millis kWeatherPeriodMs = 300;
 constexpr Millis kPanelPeriodMs = 10;
 constexpr Millis kOverlayFadeMs = 800;
@@ -31,7 +30,8 @@ void Menu::create(sw::Group& view, const Params&) {
     auto& p = sw::platform();
     auto& g = globals;
 
-    if (!app().imgheadframenum) app().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
+    if (!menuState().imgheadframenum)
+        menuState().imgheadframenum = p.random->uniform(1, std::max(1, g.imgheadframecount));
 
     for (const auto& path : g.head) {
         auto frame = parkedImage(path, "menu.header");
@@ -60,11 +60,11 @@ void Menu::create(sw::Group& view, const Params&) {
     };
     // The sites in the menu's order, then the practical-information tile.
     std::vector<TileSpec> specs;
-    for (const char* key : {"geoCentrum", "geoTurmina", "geoMorwinia", "geoOrdawice"}) {
+    for (const auto& key : siteKeys()) {
         const SiteRecord& site = *findSite(key);
         specs.push_back({site.name, site.menuTile, site.menuIcon});
     }
-    specs.push_back({kPraktyczne, g.minformacje, g.minformacjeico});
+    specs.push_back({nav::geoPraktyczne, g.minformacje, g.minformacjeico});
     for (const auto& s : specs) {
         Tile t;
         t.key = s.key;
@@ -83,27 +83,27 @@ void Menu::create(sw::Group& view, const Params&) {
         return t;
     };
     for (auto& t : tiles_) {
-        if (t.key == "geoCentrum") {
-            auto [a, b] = trPair(findSite(t.key)->titleKey());
-            t.first = label(a, "fsThin", "label.geoCentrum");
-            t.second = label(b, "fsBold", "label.geoCentrum.2");
-        } else if (t.key == kPraktyczne) {
+        if (t.key == nav::geoPraktyczne) {
             auto [a, b] = trPair("geoPraktyczneMText");
             const bool pl = globals.language == "pl";
             t.first = label(a, pl ? "fsThin" : "fsBold", "label.geoPraktyczne");
             t.second = label(b, pl ? "fsBold" : "fsThin", "label.geoPraktyczne.2");
+            continue;
+        }
+        // A title of two parts is a thin and a bold text; a title of one part is bold.
+        auto [a, b] = trPair(findSite(t.key)->titleKey);
+        if (b.empty()) {
+            t.first = label(a, "fsBold", "label." + t.key);
         } else {
-            t.first = label(tr(findSite(t.key)->titleKey()), "fsBold", "label." + t.key);
+            t.first = label(a, "fsThin", "label." + t.key);
+            t.second = label(b, "fsBold", "label." + t.key + ".2");
         }
     }
 
     // The weather texts hold one space until the first Display.
     const double wh = weatherTile_->height();
-    sw::TextOptions o;
-    o.text = " ";
+    sw::TextOptions o = textOptions(" ", "robotoThin", 0.3 * wh);
     o.x = o.y = -999;
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = 0.3 * wh;
     weatherDescription_ = sw::Text::createEmbossed(o);
     weatherDescription_->fill = Color::grey(0.6);
     weatherDescription_->highlight = Color{0.2, 0.2, 0.2, 1};
@@ -164,7 +164,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
     for (auto& f : frames_) f->removeSelf();
     frames_.clear();
     const auto& paths = landscape ? globals.headH : globals.head;
-    const int shown = app().imgheadframenum.value_or(1);
+    const int shown = menuState().imgheadframenum.value_or(1);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         auto frame = sw::Image::create(paths[i]);
         frame->name = "menu.header";
@@ -181,7 +181,7 @@ void Menu::layoutHeader(sw::Group& view, bool landscape) {
 void Menu::layoutTiles(bool landscape) {
     auto& active = landscape ? containerH_ : containerV_;
     auto& parked = landscape ? containerV_ : containerH_;
-    const int shown = app().imgheadframenum.value_or(1);
+    const int shown = menuState().imgheadframenum.value_or(1);
     const sw::DisplayObject* frame =
         (shown >= 1 && shown <= static_cast<int>(frames_.size())) ? frames_[shown - 1].get() : nullptr;
 
@@ -204,9 +204,12 @@ void Menu::layoutTiles(bool landscape) {
     active->insert(weatherDescription_);
     active->insert(weatherTemperature_);
 
-    // Six tiles alike: the container's width, and a sixth of its height each.
+    // The tiles alike: the container's width, and an equal share of its height each (a sixth
+    // with four sites). The second tile's picture gives the height (the first's when it is the
+    // only one).
     const double xs = scaleTo(active->width(), tiles_[0].picture->width());
-    const double ys = scaleTo(active->height() / 6, tiles_[1].picture->height());
+    const double ys = scaleTo(active->height() / static_cast<double>(tiles_.size() + 1),
+                              tiles_[std::min<std::size_t>(1, tiles_.size() - 1)].picture->height());
     std::vector<sw::Image*> column;
     for (auto& t : tiles_) column.push_back(t.picture.get());
     column.push_back(weatherTile_.get());
@@ -237,7 +240,7 @@ void Menu::layoutPanel() {
     overlay_->y = H / 2;
     const double pw = widthScale(panel_.get());
     panel_->y = heightScale(panel_.get()) / 2;
-    if (app().jestMenuOpcjeDodatkowe) {
+    if (menuState().jestMenuOpcjeDodatkowe) {
         overlay_->x = W / 2;
         overlay_->alpha = 1;
         panel_->x = W - pw / 2;
@@ -261,13 +264,13 @@ void Menu::willShow(sw::Group& view, const Params&) {
     layoutPanel();
 }
 
-void Menu::didShow(sw::Group&, const Params&) {
+void Menu::shown(sw::Group&, const Params&) {
     auto& p = sw::platform();
 
     auto tapTile = [this](const std::shared_ptr<sw::DisplayObject>& object,
                           std::function<void(const sw::TapEvent&)> action) {
         if (!object) return;
-        shown_ += object->addTapListener([action = std::move(action)](const sw::TapEvent& e) {
+        registrations_ += object->addTapListener([action = std::move(action)](const sw::TapEvent& e) {
             action(e);
             return true;
         });
@@ -294,7 +297,7 @@ void Menu::didShow(sw::Group&, const Params&) {
     // the touch focus, so that its end (and the tap the stage makes of it) cannot reach the
     // tile that lies under the overlay once the overlay has moved away.
     onTouch(overlay_, [this](const sw::TouchEvent& e) {
-        if (e.phase == sw::TouchPhase::Began && !app().opcjeAktywne) {
+        if (e.phase == sw::TouchPhase::Began && !menuState().opcjeAktywne) {
             closePanel(false);
             sw::platform().stage->setFocus(overlay_, e.id);
         } else if (e.phase == sw::TouchPhase::Ended || e.phase == sw::TouchPhase::Cancelled) {
@@ -302,12 +305,8 @@ void Menu::didShow(sw::Group&, const Params&) {
         }
         return true;
     });
-    shown_ += overlay_->addTapListener([](const sw::TapEvent&) { return true; });
+    registrations_ += overlay_->addTapListener([](const sw::TapEvent&) { return true; });
 
-    shown_ += p.stage->addOrientationListener([this](const sw::OrientationEvent&) {
-        weather_->takeOffScreen();
-        sw::platform().screens->reloadScreen();
-    });
     onBackKey([this] { backKey(); });
 
     if (weatherTimer_) weatherTimer_->cancel();
@@ -326,17 +325,22 @@ void Menu::willHide(sw::Group& view) {
     AppScreen::willHide(view);
 }
 
-void Menu::didHide(sw::Group& view) {
+void Menu::afterHidden(sw::Group& view) {
+    (void)view;
     if (panelTimer_) panelTimer_->cancel();
     if (weatherTimer_) weatherTimer_->cancel();
-    AppScreen::didHide(view);
 }
 
-bool Menu::tilesReact() const { return app().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive()); }
+// The weather box shows only its tile until the reloaded menu fills it for the new layout.
+void Menu::turned() { weather_->takeOffScreen(); }
+
+bool Menu::tilesReact() const {
+    return menuState().opcjeAktywne && !(panelTimer_ && panelTimer_->isActive());
+}
 
 void Menu::tileTapped(const Tile& tile) {
     if (!tilesReact()) return;
-    if (tile.key == kPraktyczne) {
+    if (tile.key == nav::geoPraktyczne) {
         gotoScreen(nav::geoPraktyczne);
     } else {
         gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(tile.key)));
@@ -370,18 +374,18 @@ void Menu::panelTick() {
     if (panel_->x + pw / 2 < W) {
         panelTimer_->pause();
         panel_->x = W - pw / 2;
-        app().opcjeAktywne = false;
-        app().jestMenuOpcjeDodatkowe = true;
+        menuState().opcjeAktywne = false;
+        menuState().jestMenuOpcjeDodatkowe = true;
     } else if (panel_->x - pw / 2 > W) {
         panelTimer_->pause();
         panel_->x = W + pw / 2;
-        app().opcjeAktywne = true;
-        app().jestMenuOpcjeDodatkowe = false;
+        menuState().opcjeAktywne = true;
+        menuState().jestMenuOpcjeDodatkowe = false;
     }
 }
 
 void Menu::backKey() {
-    if (!app().opcjeAktywne) {
+    if (!menuState().opcjeAktywne) {
         closePanel(true);
         return;
     }
@@ -393,11 +397,7 @@ void Menu::backKey() {
 
 void Menu::renderRow(sw::TableRow& row) {
     row.view->name = "menu.row." + std::to_string(row.index);
-    sw::TextOptions o;
-    o.text = menuRow(row.index);
-    o.font = zwrocFont("robotoThin");
-    o.fontSize = 0.4 * row.contentHeight;
-    auto text = sw::Text::create(o);
+    auto text = sw::Text::create(textOptions(menuRow(row.index), "robotoThin", 0.4 * row.contentHeight));
     text->fill = Color::grey(0);
     text->anchorX = 0;
     text->x = 0.05 * row.contentWidth;
@@ -417,7 +417,7 @@ void Menu::rowPressed(int index) {
     const bool english = !globals.language.empty() && globals.language != "pl";
     auto page = [&](const char* title, const std::string& pl, const std::string& en) {
         gotoScreen(nav::geoPrzegladarkaWWW,
-                   nav::params(nav::kolorOkna(findSite("geoCentrum")->bgrdColor), nav::nazwaOkna(title),
+                   nav::params(nav::kolorOkna(globals.kolorCentrum), nav::nazwaOkna(title),
                                nav::adresWWW(english ? en : pl)));
     };
     switch (index) {

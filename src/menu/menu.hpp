@@ -1,12 +1,12 @@
 #pragma once
-// The screen `menu`: the first screen of the app. A header picture, six tiles in one column
-// (the centre, the three reserves, practical information and the weather box), and a side
+// The screen `menu`: the first screen of the app. A header picture, the tiles in one column
+// (the park's sites in its order, practical information and the weather box), and a side
 // panel of further options that slides in from the right over a dimmed screen.
 //
 // Names for tests and scripts: "menu.header" (the shown header frame), "menu.containerV" and
 // "menu.containerH" (the portrait and landscape tile containers), "tile.<key>", "icon.<key>",
-// "label.<key>" and "label.<key>.2" (the second part of a two-part label) for the keys
-// geoCentrum, geoTurmina, geoMorwinia, geoOrdawice, geoPraktyczne; "tile.pogoda",
+// "label.<key>" and "label.<key>.2" (the second part of a two-part label) for each site key of
+// the park and geoPraktyczne; "tile.pogoda",
 // "weather.description", "weather.temperature", "weather.icon"; "menu.headerButton",
 // "menu.overlay", "menu.panel" and its rows "menu.row.1" .. "menu.row.7".
 
@@ -21,9 +21,10 @@ public:
 
     void create(sw::Group& view, const Params& params) override;
     void willShow(sw::Group& view, const Params& params) override;
-    void didShow(sw::Group& view, const Params& params) override;
+    void shown(sw::Group& view, const Params& params) override;
     void willHide(sw::Group& view) override;
-    void didHide(sw::Group& view) override;
+    void afterHidden(sw::Group& view) override;
+    void turned() override;
     ~Menu() override;
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-// The weather box of the main menu: the current weather in Dravno from the current-weather
+// The weather box of the main menu: the current weather in the park's city from the current-weather
 // web API, cached per language in the documents folder, with the weather icon.
 //
 // One Weather belongs to one view of the menu. The menu hands it the weather tile and its two

@@ -5,8 +5,11 @@
 
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
+#include "reservations/reservation.hpp"
 #include "site/facebook_checkin.hpp"
 
 namespace stenwald {
@@ -15,22 +18,10 @@ namespace {
 
 using sw::ImagePtr;
 
-struct Label {
-    TextPtr first, second;
-};
-
-Label label(Group& view, const std::string& key, double size, const std::string& name) {
-    auto [a, b] = trPair(key);
-    return {text(view, a, size, "fsThin", name + ".1", true), text(view, b, size, "fsBold", name + ".2", true)};
-}
-
 // A white text in the regular face, anchored on its top-left corner; wraps at width when
 // width is above 0.
 TextPtr hoursText(Group& view, const std::string& value, double size, double width, const std::string& name) {
-    sw::TextOptions o;
-    o.text = value;
-    o.font = zwrocFont("roboto");
-    o.fontSize = size;
+    sw::TextOptions o = textOptions(value, "roboto", size);
     o.width = width;
     auto t = sw::Text::create(o);
     t->fill = Color{1, 1, 1, 1};
@@ -45,42 +36,44 @@ class GeoCentrumRezerwacje : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     void layout(Group& view);
     // Lays the hours texts out from the box's top; returns where they end, with a margin.
     double layoutHours(Group& view, double width, double boxTop, bool landscape);
-    void placeTitle();
-    static void placeLabel(const ImagePtr& tile, const Label& label, double below);
     static void goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
 
-    ImagePtr header_, banner_, rezerwuj_, galeria_, zwiedzaj_, fb_;
+    HeaderBar bar_;
+    ImagePtr banner_, rezerwuj_, galeria_, zwiedzaj_, fb_;
     sw::RectanglePtr hoursBox_;
     TextPtr hours_[3], info_;
-    Label title_, lRezerwuj_, lGaleria_, lZwiedzaj_, lFb_;
+    TwoPartText title_, lRezerwuj_, lGaleria_, lZwiedzaj_, lFb_;
 };
 
 void GeoCentrumRezerwacje::create(Group& view, const Params& params) {
     (void)params;
-    const SiteRecord* centre = findSite("geoCentrum");
-    header_ = picture(view, globals.geoNag, "rez.header");
-    banner_ = picture(view, globals.cenNazwa, "rez.banner");
+    const SiteRecord& site = bookedSite();
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNag,
+                       .name = "rez",
+                       .withBackIcon = false});
+    banner_ = picture(view, site.baner, "rez.banner");
     hoursBox_ = sw::Rectangle::create(-999, -999, 1, 1);
     hoursBox_->fill = globals.kolorCentrum;
     hoursBox_->name = "rez.hoursBox";
     view.insert(hoursBox_);
     rezerwuj_ = picture(view, globals.cenRezerwujTerminDodaj, "rez.tile.rezerwuj");
     galeria_ = picture(view, globals.cenGaleria, "rez.tile.galeria");
-    zwiedzaj_ = picture(view, globals.cenZwiedzaj, "rez.tile.zwiedzaj");
-    fb_ = picture(view, centre ? centre->zameldujFB : "obrazki/cenZamelduj.png", "rez.tile.fb");
+    zwiedzaj_ = picture(view, site.zwiedzaj, "rez.tile.zwiedzaj");
+    fb_ = picture(view, site.zameldujFB, "rez.tile.fb");
 
-    const double s = 0.4 * header_->height();
-    title_ = label(view, "geoCentrumMText", s, "rez.title");
-    lRezerwuj_ = label(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
-    lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
-    lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
-    lFb_ = label(view, "zameldujFB", 0.85 * s, "rez.label.fb");
+    const double s = 0.4 * bar_.bar->height();
+    title_ = TwoPartText::fromKey(view, site.titleKey, s, "rez.title");
+    lRezerwuj_ = TwoPartText::fromKey(view, "zarezerwujTermin", 0.85 * s, "rez.label.rezerwuj");
+    lGaleria_ = TwoPartText::fromKey(view, "galeriaFoto", 0.85 * s, "rez.label.galeria");
+    lZwiedzaj_ = TwoPartText::fromKey(view, "zwiedzajObiekt", 0.85 * s, "rez.label.zwiedzaj");
+    lFb_ = TwoPartText::fromKey(view, "zameldujFB", 0.85 * s, "rez.label.fb");
 }
 
 void GeoCentrumRezerwacje::willShow(Group& view, const Params& params) {
@@ -93,13 +86,14 @@ void GeoCentrumRezerwacje::layout(Group& view) {
     const double W = stage.contentWidth(), H = stage.contentHeight();
     const bool landscape = ukladH();
     stage.setBackground(Color{0, 0, 0, 1});
-    for (auto* p : {header_.get(), banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
+    bar_.layout();
+    const DisplayObject* header = bar_.bar.get();
+    for (auto* p : {banner_.get(), rezerwuj_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
         ustawSkaleEkranUklad(p);
 
     const double columnW = landscape ? W / 2 : W;
-    obiektDoEkranu(header_.get(), "LG");
-    ustawObiektObok(header_.get(), banner_.get(), "D");
-    const double boxTop = heightScale(header_.get()) + heightScale(banner_.get());
+    ustawObiektObok(header, banner_.get(), "D");
+    const double boxTop = heightScale(header) + heightScale(banner_.get());
     const double textsBottom = layoutHours(view, columnW, boxTop, landscape);
 
     // The screen does not scroll. When the box at its full height and the tiles below it (the
@@ -132,7 +126,7 @@ void GeoCentrumRezerwacje::layout(Group& view) {
         ustawObiektObok(rezerwuj_.get(), fb_.get(), "P");
         if (fb_->height() > 0) fb_->yScale = heightScale(rezerwuj_.get()) / fb_->height();
         const double above = heightScale(galeria_.get()) + heightScale(zwiedzaj_.get());
-        const double between = (fb_->y - heightScale(fb_.get()) / 2) - heightScale(header_.get());
+        const double between = (fb_->y - heightScale(fb_.get()) / 2) - heightScale(header);
         if (above > 0) {
             const double f = between / above;
             galeria_->yScale *= f;
@@ -141,11 +135,12 @@ void GeoCentrumRezerwacje::layout(Group& view) {
         ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
         ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
     }
-    placeTitle();
-    placeLabel(rezerwuj_, lRezerwuj_, 0);
-    placeLabel(galeria_, lGaleria_, 0.25);
-    placeLabel(zwiedzaj_, lZwiedzaj_, 0.25);
-    placeLabel(fb_, lFb_, 0);
+    // The title on the banner, the labels on their tiles.
+    title_.onBanner(*banner_);
+    lRezerwuj_.placeOn(*rezerwuj_, 0.05, 0);
+    lGaleria_.placeOn(*galeria_, 0.05, 0.25);
+    lZwiedzaj_.placeOn(*zwiedzaj_, 0.05, 0.25);
+    lFb_.placeOn(*fb_, 0.05, 0);
 }
 
 double GeoCentrumRezerwacje::layoutHours(Group& view, double width, double boxTop, bool landscape) {
@@ -173,32 +168,16 @@ double GeoCentrumRezerwacje::layoutHours(Group& view, double width, double boxTo
     return info_->y + heightScale(info_.get()) + padding;
 }
 
-void GeoCentrumRezerwacje::placeTitle() {
-    const double B = widthScale(banner_.get());
-    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
-    title_.first->x = banner_->x - B / 2 + 0.03 * B;
-    title_.first->y = banner_->y;
-    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
-}
-
-void GeoCentrumRezerwacje::placeLabel(const ImagePtr& tile, const Label& label, double below) {
-    const double w = widthScale(tile.get());
-    label.first->x = tile->x - w / 2 + 0.05 * w;
-    label.first->y = tile->y + below * heightScale(tile.get());
-    ustawObiektObok2(label.first.get(), label.second.get(), "P");
-}
-
-void GeoCentrumRezerwacje::didShow(Group& view, const Params& params) {
+void GeoCentrumRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(header_, [] { goMenu(); });
+    bar_.onBack(*this, [] { goMenu(); });
     onTap(rezerwuj_,
           [] { sw::platform().screens->gotoScreen(nav::geoCentrumWyslijRezerwacje, efekt2Options()); });
-    // The gallery returns to the centre's home screen by itself (nazwaGal is the site key).
-    onTap(galeria_, [] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal("geoCentrum"))); });
-    onTap(zwiedzaj_, [] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName("geoCentrum"))); });
+    // The gallery returns to the booked site's home screen by itself (nazwaGal is the site key).
+    const std::string key = bookedSite().name;
+    onTap(galeria_, [key] { gotoScreen(nav::geoGaleria, nav::params(nav::nazwaGal(key))); });
+    onTap(zwiedzaj_, [key] { gotoScreen(nav::geoObiekt, nav::params(nav::sceneName(key))); });
     onTap(fb_, [] { zameldujNaFacebooku(); });
-    reloadOnOrientation();
-    onBackKey([] { goMenu(); });
 }
 
 }  // namespace

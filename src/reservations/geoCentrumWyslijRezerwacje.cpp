@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "frame/translations.hpp"
-#include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
 #include "reservations/reservation.hpp"
 
 namespace stenwald {
@@ -23,15 +24,6 @@ constexpr double kDayWidth = 60, kMonthWidth = 150, kYearWidth = 90;
 constexpr double kPickerRow = 56;
 constexpr int kPickerRows = 5;
 constexpr double kPickerFont = 30;
-
-struct Label {
-    TextPtr first, second;
-};
-
-Label label(Group& view, const std::string& key, double size, const std::string& name) {
-    auto [a, b] = trPair(key);
-    return {text(view, a, size, "fsThin", name + ".1", true), text(view, b, size, "fsBold", name + ".2", true)};
-}
 
 // The refusal of a day that the picked month does not have.
 std::string nonexistentDayMessage() {
@@ -53,7 +45,7 @@ class GeoCentrumWyslijRezerwacje : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
     void destroy(Group& view) override;
     ~GeoCentrumWyslijRezerwacje() override { removeInputs(); }
@@ -68,8 +60,9 @@ private:
         sw::platform().screens->gotoScreen(nav::geoCentrumRezerwacje, efekt2Options());
     }
 
-    ImagePtr header_, banner_, send_;
-    Label title_, sendTitle_;
+    HeaderBar bar_;
+    ImagePtr banner_, send_;
+    TwoPartText title_, sendTitle_;
     sw::RectanglePtr panel_, layer_;
     sw::PickerWheelPtr picker_;
     Field fields_[3] = {
@@ -83,21 +76,20 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     (void)params;
     auto& p = sw::platform();
     p.stage->setBackground(globals.kolorCentrum);
-    header_ = picture(view, globals.geoNagCzarny, "wyslij.header");
-    banner_ = picture(view, globals.cenNazwa, "wyslij.banner");
-    const double s = 0.4 * header_->height();
-    title_ = label(view, "zarezerwujTermin", s, "wyslij.title");
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNagCzarny,
+                       .name = "wyslij",
+                       .withBackIcon = false});
+    banner_ = picture(view, bookedSite().baner, "wyslij.banner");
+    const double s = 0.4 * bar_.bar->height();
+    title_ = TwoPartText::fromKey(view, "zarezerwujTermin", s, "wyslij.title");
 
     panel_ = sw::Rectangle::create(-999, -999, 1, 1);
     panel_->fill = globals.kolorCentrum;
     panel_->name = "wyslij.panel";
     view.insert(panel_);
     for (auto& f : fields_) {
-        sw::TextOptions o;
-        o.text = tr(f.key);
-        o.font = zwrocFont("roboto");
-        o.fontSize = s;
-        f.label = sw::Text::create(o);
+        f.label = sw::Text::create(textOptions(tr(f.key), "roboto", s));
         f.label->fill = Color{1, 1, 1, 1};
         f.label->anchorX = 1;
         f.label->x = f.label->y = -999;
@@ -111,7 +103,7 @@ void GeoCentrumWyslijRezerwacje::create(Group& view, const Params& params) {
     }
 
     send_ = picture(view, globals.nagUniwersal, "wyslij.send");
-    sendTitle_ = label(view, "wyslijRezerwacje", s, "wyslij.sendTitle");
+    sendTitle_ = TwoPartText::fromKey(view, "wyslijRezerwacje", s, "wyslij.sendTitle");
 
     layer_ = sw::Rectangle::create(0, 0, 1, 1);
     layer_->alpha = 0.01;
@@ -130,25 +122,17 @@ void GeoCentrumWyslijRezerwacje::layout(Group& view) {
     const bool landscape = ukladH();
     stage.setBackground(globals.kolorCentrum);
 
-    ustawSkaleEkranUklad(header_.get());
-    obiektDoEkranu(header_.get(), "LG");
+    bar_.layout();
     ustawSkaleEkranUklad(banner_.get());
-    ustawObiektObok(header_.get(), banner_.get(), "D");
+    ustawObiektObok(bar_.bar.get(), banner_.get(), "D");
     banner_->x = landscape ? W / 4 : W / 2;
-
-    const double B = widthScale(banner_.get());
-    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
-    title_.first->x = banner_->x - B / 2 + 0.03 * B;
-    title_.first->y = banner_->y;
-    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
+    title_.onBanner(*banner_);
 
     dodajKontrolkeDaty(view);
 
     ustawSkaleEkranUklad(send_.get());
     obiektDoEkranu(send_.get(), "PD");
-    sendTitle_.first->x = send_->x - widthScale(send_.get()) / 2 + 0.2 * widthScale(send_.get());
-    sendTitle_.first->y = send_->y;
-    ustawObiektObok2(sendTitle_.first.get(), sendTitle_.second.get(), "P");
+    sendTitle_.placeOn(*send_, 0.2, 0);
 
     if (landscape) {
         panel_->setSize(W / 2, H - heightScale(send_.get()));
@@ -192,11 +176,7 @@ void GeoCentrumWyslijRezerwacje::dodajKontrolkeDaty(Group& view) {
     // The longest month name fits its wheel.
     o.fontSize = kPickerFont;
     for (const auto& name : month.labels) {
-        sw::TextOptions t;
-        t.text = name;
-        t.font = o.font;
-        t.fontSize = kPickerFont;
-        const double w = sw::Text::create(t)->width();
+        const double w = sw::Text::create(textOptions(name, "robotoBold", kPickerFont))->width();
         if (w > 0) o.fontSize = std::min(o.fontSize, kPickerFont * (kMonthWidth - 16) / w);
     }
     // Down to half units: a text's width does not follow its size exactly.
@@ -227,17 +207,15 @@ void GeoCentrumWyslijRezerwacje::layoutFields() {
     }
 }
 
-void GeoCentrumWyslijRezerwacje::didShow(Group& view, const Params& params) {
+void GeoCentrumWyslijRezerwacje::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onTap(header_, [] { goBack(); });
+    bar_.onBack(*this, [] { goBack(); });
     onTap(send_, [this] { send(); });
     // A tap anywhere drops the keyboard and goes on to what lies under the layer.
     keepUntilHidden(layer_->addTapListener([](const sw::TapEvent&) {
         if (auto* inputs = sw::platform().textInputs) inputs->clearFocus();
         return false;
     }));
-    reloadOnOrientation();
-    onBackKey([] { goBack(); });
 }
 
 void GeoCentrumWyslijRezerwacje::send() {

@@ -6,6 +6,12 @@
 
 namespace stenwald {
 
+const SiteRecord& bookedSite() {
+    static const SiteRecord none;
+    const SiteRecord* home = homeSite();
+    return home ? *home : none;
+}
+
 int daysInMonth(int month, int year) {
     switch (month) {
         case 4:

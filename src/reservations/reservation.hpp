@@ -4,9 +4,14 @@
 
 #include <string>
 
+#include "frame/sites.hpp"
 #include "platform/platform.hpp"
 
 namespace stenwald {
+
+// The site whose visits these screens book: the park's home site (an empty record in a park
+// whose file could not be read, so that the screens still build).
+const SiteRecord& bookedSite();
 
 // A date as picked on the wheels: day 1-31, month 1-12, a year.
 struct PickedDate {

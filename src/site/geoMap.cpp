@@ -10,68 +10,24 @@
 
 #include "frame/translations.hpp"
 #include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
+#include "kit/pan_zoom.hpp"
 #include "kit/picture.hpp"
 #include "site/bluetooth.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
 
 namespace stenwald {
 
-// ---------------------------------------------------------------------------- the frame
-
-double MapFrame::sMin() const { return std::max(W / w, H / h); }
-
-void MapFrame::clamp() {
-    if (s < sMin()) s = sMin();
-    mx = std::max(std::min(mx, w * s / 2), W - w * s / 2);
-    my = std::max(std::min(my, h * s / 2), H - h * s / 2);
-}
-
-void MapFrame::zoomIn(double f) {
-    if (s == sMax) return;
-    s = std::min(s * f, sMax);
-    mx -= (W / 2 - mx) * (f - 1);
-    my -= (H / 2 - my) * (f - 1);
-    clamp();
-}
-
-void MapFrame::zoomOut(double f) {
-    if (s == sMin()) return;
-    s = std::max(s / f, sMin());
-    mx += (W / 2 - mx) * (f - 1);
-    my += (H / 2 - my) * (f - 1);
-    clamp();
-}
-
-void MapFrame::reset() {
-    s = sMin();
-    mx = W / 2;
-    my = H / 2;
-}
-
-bool Fling::step(MapFrame& frame) {
-    frame.mx += vx;
-    frame.my += vy;
-    frame.clamp();
-    vx *= 0.9;
-    vy *= 0.9;
-    return !(std::abs(vx) < 0.1 && std::abs(vy) < 0.1);
-}
-
 void ustawPinGPS(const sw::DisplayObject& map, const GeoBounds& b, sw::DisplayObject& pin,
                  const Place& position) {
     if (!position.known()) return;
-    const double dLon = std::abs(b.rightbottom_lon - b.lefttop_lon);
-    const double dLat = std::abs(b.rightbottom_lat - b.lefttop_lat);
-    if (!(dLon > 0) || !(dLat > 0)) return;
-    const double cLon = b.lefttop_lon + dLon / 2, cLat = b.rightbottom_lat + dLat / 2;
-    // The map is scaled uniformly: its horizontal scale serves both axes.
-    const double s = map.xScale;
-    pin.x = map.x + (*position.longitude - cLon) * (map.width() / dLon) * s;
-    pin.y = map.y + (cLat - *position.latitude) * (map.height() / dLat) * s;
-    pin.toFront();
+    const auto pixel = b.pixelOf(*position.latitude, *position.longitude, map.width(), map.height());
+    if (!pixel) return;
+    ustawPinBluetooth1(map, pin, pixel->x, pixel->y);
 }
 
 // ---------------------------------------------------------------------------- the screen
@@ -92,13 +48,12 @@ class GeoMap : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
-    void didHide(Group& view) override;
 
 private:
     bool readRoot(const Params& params);
-    bool mode() const { return app().czyZwiedzajZGPS.value_or(false); }
+    bool mode() const { return exploreState().czyZwiedzajZGPS.value_or(false); }
     bool panelVisible() const { return panel_->alpha > 0; }
 
     void layout();
@@ -128,13 +83,14 @@ private:
     void goBack();
 
     std::string key_;
-    bool known_ = false, centre_ = false;
+    bool known_ = false, indoor_ = false;
     Color colour_;
     std::optional<GeoBounds> bounds_;
     TourPoints points_;
 
     sw::GroupPtr container_;
-    ImagePtr map_, back_, visitor_, zoomIn_, zoomOut_, band_;
+    HeaderBar bar_;  // the back icon alone
+    ImagePtr map_, visitor_, zoomIn_, zoomOut_, band_;
     TextPtr name_, noPosition_;
     std::vector<ImagePtr> greys_, reds_;
 
@@ -142,10 +98,10 @@ private:
     sw::RectanglePtr panelBack_, panelBar_;
     ImagePtr panelClose_;
     TextPtr panelTitle_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
     double barBase_ = 0;
 
-    MapFrame frame_;
+    ZoomFrame frame_;  // covers the screen
     Fling fling_;
     std::optional<int> selected_;
     bool recentreArmed_ = false;
@@ -153,9 +109,8 @@ private:
     // Touches: the active ones in the order they began, the pinch flag, the distance of the
     // last pinch move (0 after the build, absent after a release), the offset of a one-finger
     // drag, and where and when the last touch on the map began.
-    std::vector<std::pair<int, sw::Point>> touches_;
-    bool pinch_ = false;
-    std::optional<double> remembered_ = 0.0;
+    TouchTable touches_;
+    Pinch pinch_{.last = 0.0};
     double offsetX_ = 0, offsetY_ = 0;
     double startX_ = 0, startY_ = 0;
     sw::Millis startTime_ = 0;
@@ -176,7 +131,7 @@ bool GeoMap::readRoot(const Params& params) {
         consoleLine("geoMap: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->isCentre();
+    indoor_ = record->indoor;
     colour_ = record->bgrdColor;
     bounds_ = record->graniceGPS;
     return true;
@@ -196,7 +151,7 @@ void GeoMap::create(Group& view, const Params& params) {
     view.insert(container_);
     Group& c = *container_;
     map_ = picture(c, site.geoZwiedzMapa, "map.picture");
-    back_ = picture(c, globals.wstecz, "map.back");
+    bar_.create(c, {.kind = HeaderBarOptions::Kind::None, .name = "map"});
     visitor_ = picture(c, globals.pin, "map.visitor");
     zoomIn_ = picture(c, globals.lupkaPlus, "map.zoomIn");
     zoomOut_ = picture(c, globals.lupkaMinus, "map.zoomOut");
@@ -245,8 +200,8 @@ void GeoMap::willShow(Group& view, const Params& params) {
 
 void GeoMap::applyFrame() {
     map_->xScale = map_->yScale = frame_.s;
-    map_->x = frame_.mx;
-    map_->y = frame_.my;
+    map_->x = frame_.x;
+    map_->y = frame_.y;
 }
 
 void GeoMap::layout() {
@@ -255,8 +210,7 @@ void GeoMap::layout() {
     stage.setBackground(Color{0, 0, 0, 1});
     container_->x = container_->y = 0;
 
-    ustawSkale(back_.get(), 1);
-    obiektDoEkranu(back_.get(), "LG");
+    bar_.layout();
 
     band_->xScale = scaleTo(W, band_->width());
     band_->yScale = scaleTo(ukladH() ? H : W, band_->width());
@@ -268,7 +222,7 @@ void GeoMap::layout() {
     frame_.W = W;
     frame_.H = H;
     frame_.reset();
-    fling_ = {};
+    fling_.stop();
     applyFrame();
 
     ustawSkale(visitor_.get(), scaleTo(0.15 * std::min(W, H), visitor_->width()));
@@ -294,7 +248,7 @@ void GeoMap::layout() {
 
 void GeoMap::refresh() {
     const bool noPositionWas = noPosition_->isVisible;
-    if (centre_) {
+    if (indoor_) {
         const BluetoothReading reading = odczytUrzadzen();
         if (!reading.isDeviceList()) {
             showNoPosition(reading.message);
@@ -351,8 +305,8 @@ void GeoMap::recentre() {
     const double hx = (px < 0.1 * W || px > 0.9 * W) ? px - W / 5 : 0;
     const double hy = (py < 0.1 * H || py > 0.9 * H) ? py - H / 5 : 0;
     if (hx == 0 && hy == 0) return;
-    frame_.mx -= hx;
-    frame_.my -= hy;
+    frame_.x -= hx;
+    frame_.y -= hy;
     frame_.clamp();
     applyFrame();
     placePins();
@@ -373,7 +327,7 @@ void GeoMap::placePins() {
         ustawSkale(&grey, scaleTo(0.08 * side, grey.width()));
         ustawSkale(&red, scaleTo(0.088 * side, red.width()));
         const TourPoint& p = points_[i];
-        if (centre_) {
+        if (indoor_) {
             if (p.x && p.y) ustawPinBluetooth1(*map_, grey, *p.x, *p.y);
         } else if (bounds_) {
             ustawPinGPS(*map_, *bounds_, grey, Place("", p.pozSzerokosc, p.pozDlugosc));
@@ -389,7 +343,7 @@ void GeoMap::restoreOrder() {
     // The back icon stands on the band (under it, the dark band would all but hide it); the
     // band leaves touches over the icon to it either way.
     for (DisplayObject* o : std::initializer_list<DisplayObject*>{
-             zoomIn_.get(), zoomOut_.get(), band_.get(), name_.get(), noPosition_.get(), back_.get()})
+             zoomIn_.get(), zoomOut_.get(), band_.get(), name_.get(), noPosition_.get(), bar_.back.get()})
         o->toFront();
     for (std::size_t i = 0; i < greys_.size(); ++i) {
         greys_[i]->toFront();
@@ -420,17 +374,12 @@ void GeoMap::arrangeBandTexts() {
 
 bool GeoMap::mapTouch(const TouchEvent& e) {
     if (panelVisible()) return false;
-    auto entry =
-        std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == e.id; });
     switch (e.phase) {
         case TouchPhase::Began:
-            if (entry == touches_.end())
-                touches_.push_back({e.id, {e.x, e.y}});
-            else
-                entry->second = {e.x, e.y};
-            if (touches_.size() == 1 && !pinch_) {
-                offsetX_ = e.x - frame_.mx;
-                offsetY_ = e.y - frame_.my;
+            touches_.down(e.id, e.x, e.y, /*update=*/true);
+            if (touches_.size() == 1 && !pinch_.pinching) {
+                offsetX_ = e.x - frame_.x;
+                offsetY_ = e.y - frame_.y;
             }
             startX_ = e.x;
             startY_ = e.y;
@@ -441,32 +390,24 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
             sw::platform().stage->setFocus(map_, e.id);
             break;
         case TouchPhase::Moved:
-            if (entry != touches_.end()) entry->second = {e.x, e.y};
-            if (touches_.size() == 1 && !pinch_) {
+            touches_.move(e.id, e.x, e.y);
+            if (touches_.size() == 1 && !pinch_.pinching) {
                 // The finger in the table leads; a finger that is not in it (left over from a
                 // pinch) moves nothing.
-                frame_.mx = touches_[0].second.x - offsetX_;
-                frame_.my = touches_[0].second.y - offsetY_;
+                frame_.x = touches_[0].x - offsetX_;
+                frame_.y = touches_[0].y - offsetY_;
                 frame_.clamp();
             } else if (touches_.size() >= 2) {
-                pinch_ = true;
-                const double d = std::hypot(touches_[0].second.x - touches_[1].second.x,
-                                            touches_[0].second.y - touches_[1].second.y);
-                if (remembered_) {
-                    if (d < *remembered_)
-                        frame_.zoomOut(kPinchStep);
-                    else
-                        frame_.zoomIn(kPinchStep);
-                }
-                remembered_ = d;
+                const int zoom = pinch_.step(touches_.spread());
+                if (zoom < 0) frame_.zoomOut(kPinchStep);
+                if (zoom > 0) frame_.zoomIn(kPinchStep);
             }
             applyFrame();
             break;
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
-            if (entry != touches_.end()) touches_.erase(entry);
-            remembered_.reset();
-            pinch_ = false;
+            touches_.up(e.id);
+            pinch_.release();
             // The fling takes the speed of the touch that ends, from where it began; a touch
             // that ends in the millisecond it began, a cancelled one and one whose start is
             // not the last one seen (a finger left over from a pinch) start none.
@@ -474,11 +415,10 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
             if (own) startLive_ = false;
             const sw::Millis dt = e.time - startTime_;
             if (e.phase == TouchPhase::Ended && own && dt > 0) {
-                fling_.vx = (e.x - startX_) / static_cast<double>(dt) * kFlingGain;
-                fling_.vy = (e.y - startY_) / static_cast<double>(dt) * kFlingGain;
+                fling_.start(e.x - startX_, e.y - startY_, dt, kFlingGain);
                 if (flingTimer_) flingTimer_->resume();
             } else {
-                fling_ = {};
+                fling_.stop();
             }
             touches_.clear();
             break;
@@ -490,7 +430,12 @@ bool GeoMap::mapTouch(const TouchEvent& e) {
 }
 
 void GeoMap::flingStep(sw::Timer& timer) {
-    if (!fling_.step(frame_)) timer.pause();
+    const bool going = fling_.step([this](double vx, double vy) {
+        frame_.x += vx;
+        frame_.y += vy;
+        frame_.clamp();
+    });
+    if (!going) timer.pause();
     applyFrame();
     refresh();
 }
@@ -520,7 +465,7 @@ bool GeoMap::pinTouch(const TouchEvent& e, int n) {
 bool GeoMap::bandTouch(const TouchEvent& e) {
     if (panelVisible()) return false;
     // Touches over the back icon stay with the back icon behind the band.
-    if (e.x < widthScale(back_.get())) return false;
+    if (e.x < widthScale(bar_.back.get())) return false;
     auto& stage = *sw::platform().stage;
     switch (e.phase) {
         case TouchPhase::Began:
@@ -609,13 +554,13 @@ void GeoMap::goBack() {
 
 // ---------------------------------------------------------------------------- lifecycle
 
-void GeoMap::didShow(Group& view, const Params& params) {
+void GeoMap::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!container_) {
         onBackKey([this] { goBack(); });
         return;
     }
-    onTap(back_, [this] { goBack(); });
+    bar_.onBack(*this, [this] { goBack(); });
     onTouch(map_, [this](const TouchEvent& e) { return mapTouch(e); });
     onTouch(zoomIn_, [this](const TouchEvent& e) { return zoomTouch(e, true); });
     onTouch(zoomOut_, [this](const TouchEvent& e) { return zoomTouch(e, false); });
@@ -632,9 +577,7 @@ void GeoMap::didShow(Group& view, const Params& params) {
     flingTimer_ = loop.addTimer(
         kFlingStep, 0, [this](sw::Timer& t) { flingStep(t); }, alive_);
     flingTimer_->pause();
-    reloadOnOrientation();
-    onBackKey([this] { goBack(); });
-    if (!centre_) gps().activate();
+    if (!indoor_) gps().activate();
 }
 
 void GeoMap::willHide(Group& view) {
@@ -646,12 +589,7 @@ void GeoMap::willHide(Group& view) {
     touches_.clear();
     bandGivenUp_.clear();
     startLive_ = false;
-    if (known_ && !centre_ && container_) gps().deactivate();
-}
-
-void GeoMap::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
+    if (known_ && !indoor_ && container_) gps().deactivate();
 }
 
 }  // namespace

@@ -22,35 +22,6 @@ namespace stenwald {
 
 struct Place;
 
-// The map picture's place on the screen: natural size w x h, uniform scale s, centre (mx, my),
-// on a screen of W x H. Every change ends with clamp(), so that no edge of the map comes
-// inside the screen.
-struct MapFrame {
-    static constexpr double sMax = 3;
-
-    double w = 1, h = 1, W = 720, H = 1280;
-    double s = 1, mx = 0, my = 0;
-
-    // The scale at which the map just covers the screen.
-    double sMin() const;
-    // Scale to at least sMin, then the centre into the range that keeps the screen covered.
-    void clamp();
-    // Zoom about the screen's centre by factor f (nothing at the limit the zoom goes to). The
-    // position moves by the full factor also when the scale was capped.
-    void zoomIn(double f);
-    void zoomOut(double f);
-    // Fully zoomed out, centred on the screen.
-    void reset();
-};
-
-// The fling: a speed in screen units per 10 ms step, falling by 10% a step.
-struct Fling {
-    double vx = 0, vy = 0;
-    // Moves the frame one step and slows down; false once both speeds are below 0.1 (the
-    // timer then pauses).
-    bool step(MapFrame& frame);
-};
-
 // Places pin's centre at a position on a reserve's map picture, which spans the bounds
 // linearly in degrees (left edge lefttop_lon, top edge lefttop_lat), at the picture's
 // current scale and position, and brings the pin to the front. Nothing happens for a position

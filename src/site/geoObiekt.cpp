@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "frame/translations.hpp"
-#include "kit/fit.hpp"
+#include "kit/header_bar.hpp"
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "kit/picture.hpp"
+#include "kit/two_part_text.hpp"
 #include "site/facebook_checkin.hpp"
 
 namespace stenwald {
@@ -16,43 +17,25 @@ namespace {
 using sw::ImagePtr;
 using sw::ScrollViewPtr;
 
-struct Label {
-    TextPtr first, second;
-};
-
 class GeoObiekt : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
-    void didHide(Group& view) override;
+    void shown(Group& view, const Params& params) override;
 
 private:
     bool readSite(const Params& params);
     void layout(Group& view);
     void layoutDescription(Group& view, double width, double height, bool withText = true);
-    void placeTitle();
-    static void placeLabel(const ImagePtr& tile, const Label& label, double below);
     void goMenu();
 
     std::string key_;
     Color colour_;
-    ImagePtr header_, banner_, wiecej_, galeria_, zwiedzaj_, fb_;
-    Label title_, lWiecej_, lGaleria_, lZwiedzaj_, lFb_;
-    LongTextPanel description_;
+    HeaderBar bar_;
+    ImagePtr banner_, wiecej_, galeria_, zwiedzaj_, fb_;
+    TwoPartText title_, lWiecej_, lGaleria_, lZwiedzaj_, lFb_;
+    LongTextPanel description_{*this};
 };
-
-Label label(Group& view, const std::string& key, double size, const std::string& name,
-            const std::string& firstStyle = "fsThin") {
-    auto [a, b] = trPair(key);
-    Label l{newText_1(a, size, firstStyle), newText_1(b, size, "fsBold")};
-    l.first->anchorX = l.second->anchorX = 0;
-    l.first->name = name + ".1";
-    l.second->name = name + ".2";
-    view.insert(l.first);
-    view.insert(l.second);
-    return l;
-}
 
 bool GeoObiekt::readSite(const Params& params) {
     if (auto key = nav::read(params, nav::sceneName)) key_ = *key;
@@ -68,7 +51,11 @@ bool GeoObiekt::readSite(const Params& params) {
 void GeoObiekt::create(Group& view, const Params& params) {
     if (!readSite(params)) return;
     const SiteRecord& site = *findSite(key_);
-    header_ = picture(view, globals.geoNag, "obiekt.header");
+    // The header picture holds its back arrow: the bar alone, which leads to the menu.
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = globals.geoNag,
+                       .name = "obiekt",
+                       .withBackIcon = false});
     banner_ = picture(view, site.baner, "obiekt.banner");
     wiecej_ = picture(view, site.wiecej, "obiekt.tile.wiecej");
     galeria_ = picture(view, globals.cenGaleria, "obiekt.tile.galeria");
@@ -77,19 +64,19 @@ void GeoObiekt::create(Group& view, const Params& params) {
 
     ustawSkaleEkranUklad(banner_.get());
     const double s = 0.3 * heightScale(banner_.get());
-    // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    const bool twoParts = !trPair(site.titleKey()).second.empty();
-    title_ = label(view, site.titleKey(), s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
-    lWiecej_ = label(view, "dowiedzSie", 0.85 * s, "obiekt.label.wiecej");
-    lGaleria_ = label(view, "galeriaFoto", 0.85 * s, "obiekt.label.galeria");
-    lZwiedzaj_ = label(view, "zwiedzajObiekt", 0.85 * s, "obiekt.label.zwiedzaj");
-    lFb_ = label(view, "zameldujFB", 0.85 * s, "obiekt.label.fb");
+    // A title of two parts is a thin and a bold text; a title of one part is one bold word.
+    const bool twoParts = !trPair(site.titleKey).second.empty();
+    title_ = TwoPartText::fromKey(view, site.titleKey, s, "obiekt.title", twoParts ? "fsThin" : "fsBold");
+    lWiecej_ = TwoPartText::fromKey(view, "dowiedzSie", 0.85 * s, "obiekt.label.wiecej");
+    lGaleria_ = TwoPartText::fromKey(view, "galeriaFoto", 0.85 * s, "obiekt.label.galeria");
+    lZwiedzaj_ = TwoPartText::fromKey(view, "zwiedzajObiekt", 0.85 * s, "obiekt.label.zwiedzaj");
+    lFb_ = TwoPartText::fromKey(view, "zameldujFB", 0.85 * s, "obiekt.label.fb");
 
     layoutDescription(view, contentW(), 0.3 * contentH(), false);
 }
 
 void GeoObiekt::willShow(Group& view, const Params& params) {
-    if (!readSite(params) || !header_) return;
+    if (!readSite(params) || !bar_.bar) return;
     layout(view);
 }
 
@@ -97,7 +84,9 @@ void GeoObiekt::layout(Group& view) {
     auto& stage = *sw::platform().stage;
     const double W = stage.contentWidth(), H = stage.contentHeight();
     stage.setBackground(Color{0, 0, 0, 1});
-    for (auto* p : {header_.get(), banner_.get(), wiecej_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
+    bar_.layout();
+    const DisplayObject* header = bar_.bar.get();
+    for (auto* p : {banner_.get(), wiecej_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()})
         ustawSkaleEkranUklad(p);
 
     if (!ukladH()) {
@@ -108,9 +97,8 @@ void GeoObiekt::layout(Group& view) {
             const double f = (H / 2) / tiles;
             for (auto* p : {wiecej_.get(), galeria_.get(), zwiedzaj_.get(), fb_.get()}) p->yScale *= f;
         }
-        obiektDoEkranu(header_.get(), "LG");
-        ustawObiektObok(header_.get(), banner_.get(), "D");
-        layoutDescription(view, W, H / 2 - (heightScale(header_.get()) + heightScale(banner_.get())));
+        ustawObiektObok(header, banner_.get(), "D");
+        layoutDescription(view, W, H / 2 - (heightScale(header) + heightScale(banner_.get())));
         ustawObiektObok(banner_.get(), description_.view(), "D");
         ustawObiektObok(description_.view(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), galeria_.get(), "D");
@@ -121,61 +109,43 @@ void GeoObiekt::layout(Group& view) {
         // Facebook (beside learn more), explore, gallery.
         const double stretched = heightScale(galeria_.get()) + heightScale(zwiedzaj_.get());
         if (stretched > 0) {
-            const double f = (H - heightScale(fb_.get()) - heightScale(header_.get())) / stretched;
+            const double f = (H - heightScale(fb_.get()) - heightScale(header)) / stretched;
             galeria_->yScale *= f;
             zwiedzaj_->yScale *= f;
         }
-        obiektDoEkranu(header_.get(), "LG");
-        ustawObiektObok(header_.get(), banner_.get(), "D");
+        ustawObiektObok(header, banner_.get(), "D");
         layoutDescription(
-            view, W / 2,
-            H - (heightScale(header_.get()) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
+            view, W / 2, H - (heightScale(header) + heightScale(banner_.get()) + heightScale(wiecej_.get())));
         ustawObiektObok(banner_.get(), description_.view(), "D");
         ustawObiektObok(description_.view(), wiecej_.get(), "D");
         ustawObiektObok(wiecej_.get(), fb_.get(), "P");
         ustawObiektObok(fb_.get(), zwiedzaj_.get(), "G");
         ustawObiektObok(zwiedzaj_.get(), galeria_.get(), "G");
     }
-    placeTitle();
-    placeLabel(wiecej_, lWiecej_, 0);
-    placeLabel(galeria_, lGaleria_, 0.25);
-    placeLabel(zwiedzaj_, lZwiedzaj_, 0.25);
-    placeLabel(fb_, lFb_, 0.05);
+    // The title on the banner, the labels on their tiles.
+    title_.onBanner(*banner_);
+    lWiecej_.placeOn(*wiecej_, 0.05, 0);
+    lGaleria_.placeOn(*galeria_, 0.05, 0.25);
+    lZwiedzaj_.placeOn(*zwiedzaj_, 0.05, 0.25);
+    lFb_.placeOn(*fb_, 0.05, 0.05);
 }
 
 void GeoObiekt::layoutDescription(Group& view, double width, double height, bool withText) {
     // Built anew at every layout; the text laid out before goes with it.
     description_.build(view, "obiekt.description", width, height, colour_);
     if (!withText) return;
-    auto file = pobierzPlik("zwiedzanie/opisMiejsc.json");
-    if (!file || !file->is_object()) return;
-    auto member = file->find(key_);
-    if (member == file->end() || !member->is_string()) return;
-    description_.setText(member->get<std::string>());
-}
-
-void GeoObiekt::placeTitle() {
-    const double B = widthScale(banner_.get());
-    squeezeTogether({title_.first.get(), title_.second.get()}, 0.75 * B);
-    title_.first->x = banner_->x - B / 2 + 0.03 * B;
-    title_.first->y = banner_->y;
-    ustawObiektObok2(title_.first.get(), title_.second.get(), "P");
-}
-
-void GeoObiekt::placeLabel(const ImagePtr& tile, const Label& label, double below) {
-    const double w = widthScale(tile.get());
-    label.first->x = tile->x - w / 2 + 0.05 * w;
-    label.first->y = tile->y + below * heightScale(tile.get());
-    ustawObiektObok2(label.first.get(), label.second.get(), "P");
+    if (auto text = siteDescription(key_)) description_.setText(*text);
 }
 
 void GeoObiekt::goMenu() { sw::platform().screens->gotoScreen(nav::menu, efekt2Options()); }
 
-void GeoObiekt::didShow(Group& view, const Params& params) {
+void GeoObiekt::shown(Group& view, const Params& params) {
     (void)view, (void)params;
-    onBackKey([this] { goMenu(); });
-    if (!header_) return;
-    onTap(header_, [this] { goMenu(); });
+    if (!bar_.bar) {
+        onBackKey([this] { goMenu(); });
+        return;
+    }
+    bar_.onBack(*this, [this] { goMenu(); });
     const SiteRecord& site = *findSite(key_);
     onTap(wiecej_, [&site] {
         gotoScreen(nav::geoWiecej2, nav::params(nav::root(site.name), nav::sceneName(site.learnMoreScene())));
@@ -186,12 +156,6 @@ void GeoObiekt::didShow(Group& view, const Params& params) {
         gotoScreen(nav::geoZwiedz, nav::params(nav::root(site.name), nav::sceneName(site.exploreScene())));
     });
     onTap(fb_, [] { zameldujNaFacebooku(); });
-    reloadOnOrientation();
-}
-
-void GeoObiekt::didHide(Group& view) {
-    description_.clear();
-    AppScreen::didHide(view);
 }
 
 }  // namespace

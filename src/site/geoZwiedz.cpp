@@ -8,6 +8,7 @@
 #include "kit/long_text.hpp"
 #include "kit/nav.hpp"
 #include "site/bluetooth.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site/tour_points.hpp"
 
@@ -22,7 +23,7 @@ class GeoZwiedz : public AppScreen {
 public:
     void create(Group& view, const Params& params) override;
     void willShow(Group& view, const Params& params) override;
-    void didShow(Group& view, const Params& params) override;
+    void shown(Group& view, const Params& params) override;
     void willHide(Group& view) override;
 
 private:
@@ -32,7 +33,7 @@ private:
     std::optional<int> kept() const;
     int pointCount() const { return static_cast<int>(points_.size()); }
     std::optional<int> current();
-    bool mode() const { return app().czyZwiedzajZGPS.value_or(false); }
+    bool mode() const { return exploreState().czyZwiedzajZGPS.value_or(false); }
 
     void layout();
     void placePortrait(double W, double H);
@@ -52,7 +53,7 @@ private:
 
     std::string key_;
     bool known_ = false;  // the site key names a site record
-    bool centre_ = false;
+    bool indoor_ = false;
     bool firstShow_ = true;  // no showing since the view was built
     Color colour_;
     TourPoints points_;
@@ -63,7 +64,7 @@ private:
     TextPtr name_, choose_, modeLabel_;
     sw::SwitchPtr checkbox_;
     sw::GroupPtr descriptionHolder_;
-    LongTextPanel description_;
+    LongTextPanel description_{*this};
     sw::TimerPtr timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -76,13 +77,13 @@ bool GeoZwiedz::readRoot(const Params& params) {
         consoleLine("geoZwiedz: no site record for \"" + key_ + "\"");
         return false;
     }
-    centre_ = record->isCentre();
+    indoor_ = record->indoor;
     colour_ = record->bgrdColor;
     return true;
 }
 
 std::optional<int> GeoZwiedz::kept() const {
-    auto& kept = app().geoZwiedzajAktObiekt;
+    auto& kept = exploreState().geoZwiedzajAktObiekt;
     auto it = kept.find(key_);
     if (it == kept.end()) return std::nullopt;
     return it->second;
@@ -104,12 +105,13 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     } else {
         sw::platform().alerts->show(tr("Blad"), "Error file " + site().punktyOpisy, {"OK"});
     }
-    if (!kept()) app().geoZwiedzajAktObiekt[key_] = 1;
+    if (!kept()) exploreState().geoZwiedzajAktObiekt[key_] = 1;
 
     const SiteRecord& s = site();
-    auto [t1, t2] = trPair(s.titleKey());
-    // The centre's title has a thin and a bold part; a reserve's is one bold word.
-    bar_.create(view, {.picture = s.geoZwiedzPusty,
+    auto [t1, t2] = trPair(s.titleKey);
+    // A title of two parts is a thin and a bold text; a title of one part is one bold word.
+    bar_.create(view, {.kind = HeaderBarOptions::Kind::Column,
+                       .picture = s.geoZwiedzPusty,
                        .name = "zwiedz",
                        .title = t1,
                        .title2 = t2,
@@ -134,10 +136,10 @@ void GeoZwiedz::create(Group& view, const Params& params) {
     mapTile_ = picture(view, globals.cenZwiedzMapka3, "zwiedz.mapTile");
     modeRow_ = picture(view, s.geoZwiedzPusty, "zwiedz.mode");
     modeLabel_ =
-        text(view, tr(centre_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
+        text(view, tr(indoor_ ? "zwiedzajZBLE" : "zwiedzajZGPS"), size, "fsNormal", "zwiedz.modeLabel");
     modeLabel_->anchorX = 0;
 
-    if (!app().czyZwiedzajZGPS) app().czyZwiedzajZGPS = false;
+    if (!exploreState().czyZwiedzajZGPS) exploreState().czyZwiedzajZGPS = false;
     sw::SwitchOptions o;
     o.style = sw::SwitchStyle::Checkbox;
     o.id = "zwiedzajZGPS";
@@ -157,7 +159,7 @@ void GeoZwiedz::willShow(Group& view, const Params& params) {
     // take the visitor back from the point walked to since.
     if (firstShow_) {
         auto n = nav::read(params, nav::nrObrazka);
-        if (n && *n >= 1 && *n <= pointCount()) app().geoZwiedzajAktObiekt[key_] = *n;
+        if (n && *n >= 1 && *n <= pointCount()) exploreState().geoZwiedzajAktObiekt[key_] = *n;
     }
     firstShow_ = false;
     layout();
@@ -167,10 +169,11 @@ void GeoZwiedz::layout() {
     auto& stage = *sw::platform().stage;
     const double W = stage.contentWidth(), H = stage.contentHeight();
     stage.setBackground(colour_);
-    for (auto* p : {bar_.bar.get(), nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
+    // The header band at the top left, its back icon and title on it.
+    bar_.layout();
+    for (auto* p : {nameBand_.get(), chooseBand_.get(), mapTile_.get(), modeRow_.get()})
         ustawSkaleEkranUklad(p);
     for (auto& p : pictures_) ustawSkaleEkranUklad(p.get());
-    ustawSkaleZObiektu(bar_.bar.get(), bar_.back.get());
     // The arrows are drawn at the scale of the bands they sit on.
     ustawSkaleZObiektu(chooseBand_.get(), left_.get());
     ustawSkaleZObiektu(chooseBand_.get(), right_.get());
@@ -196,7 +199,6 @@ void GeoZwiedz::placePortrait(double W, double H) {
         for (auto& p : pictures_) p->yScale *= f;
         for (auto* p : {chooseBand_.get(), mapTile_.get(), modeRow_.get()}) p->yScale *= f;
     }
-    obiektDoEkranu(bar_.bar.get(), "LG");
     const double descriptionBottom = heightScale(bar_.bar.get()) + 0.35 * H;
     nameBand_->x = bar_.bar->x;
     nameBand_->y = descriptionBottom + heightScale(nameBand_.get()) / 2;
@@ -237,19 +239,11 @@ void GeoZwiedz::placeLandscape(double W, double H) {
     nameBand_->x = chooseBand_->x;
     nameBand_->y =
         chooseBand_->y - heightScale(chooseBand_.get()) / 2 - picH - heightScale(nameBand_.get()) / 2;
-    // Left column: the header band, the description under it.
-    obiektDoEkranu(bar_.bar.get(), "LG");
+    // Left column: the header band (laid out first), the description under it.
 }
 
 void GeoZwiedz::placeOnBands() {
     auto leftEdge = [](const DisplayObject* o) { return o->x - widthScale(o) / 2; };
-    const double hw = widthScale(bar_.bar.get());
-    bar_.back->x = leftEdge(bar_.bar.get()) + 0.05 * hw;
-    bar_.back->y = bar_.bar->y;
-    bar_.title->x = leftEdge(bar_.bar.get()) + 0.10 * hw;
-    bar_.title->y = bar_.bar->y;
-    ustawObiektObok2(bar_.title.get(), bar_.title2.get(), "P");
-
     name_->x = nameBand_->x;
     name_->y = nameBand_->y;
     choose_->x = chooseBand_->x;
@@ -311,7 +305,7 @@ void GeoZwiedz::step(int delta) {
 }
 
 void GeoZwiedz::makeCurrent(int n) {
-    app().geoZwiedzajAktObiekt[key_] = n;
+    exploreState().geoZwiedzajAktObiekt[key_] = n;
     showCurrent();
 }
 
@@ -328,8 +322,8 @@ void GeoZwiedz::tapPicture() {
 
 void GeoZwiedz::toggleMode() {
     checkbox_->setState(!mode());
-    app().czyZwiedzajZGPS = checkbox_->isOn();
-    if (centre_) {
+    exploreState().czyZwiedzajZGPS = checkbox_->isOn();
+    if (indoor_) {
         auto reading = odczytUrzadzen();
         if (reading.message && mode()) refuseMode(*reading.message);
     } else if (mode() && !gps().positionKnown()) {
@@ -341,14 +335,14 @@ void GeoZwiedz::toggleMode() {
 
 void GeoZwiedz::refuseMode(const std::string& message) {
     checkbox_->setState(false);
-    app().czyZwiedzajZGPS = false;
+    exploreState().czyZwiedzajZGPS = false;
     sw::platform().alerts->show(tr("Blad"), message, {"OK"});
 }
 
 void GeoZwiedz::pickNearest() {
     if (points_.empty()) return;
     auto n = current();
-    if (centre_) {
+    if (indoor_) {
         auto reading = odczytUrzadzen();
         if (!reading.isDeviceList()) return;
         auto found = znajdzNajblizszyPunktBluetooth(points_, *reading.result);
@@ -368,7 +362,7 @@ void GeoZwiedz::goBack() {
     gotoScreen(nav::geoObiekt, nav::params(nav::root(key_), nav::sceneName(key_)));
 }
 
-void GeoZwiedz::didShow(Group& view, const Params& params) {
+void GeoZwiedz::shown(Group& view, const Params& params) {
     (void)view, (void)params;
     if (!bar_.bar) {
         onBackKey([this] { goBack(); });
@@ -380,13 +374,12 @@ void GeoZwiedz::didShow(Group& view, const Params& params) {
     onTap(mapTile_, [this] { gotoScreen(nav::geoMap, nav::params(nav::root(key_), nav::sceneName("geoZwiedzMap"))); });
     // The row and its check box: a tap on the check box is the check box's own (it toggles
     // itself and calls toggleMode), so the row leaves it alone.
-    shown_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
+    registrations_ += modeRow_->addTapListener([this](const sw::TapEvent& e) {
         if (checkbox_->hitTest(e.x, e.y)) return false;
         toggleMode();
         return true;
     });
     for (auto& p : pictures_) onTap(p, [this] { tapPicture(); });
-    reloadOnOrientation();
 
     timer_ = sw::platform().loop->addTimer(
         1000, 0,
@@ -394,14 +387,14 @@ void GeoZwiedz::didShow(Group& view, const Params& params) {
             if (mode()) pickNearest();
         },
         alive_);
-    if (!centre_) gps().activate();
+    if (!indoor_) gps().activate();
 }
 
 void GeoZwiedz::willHide(Group& view) {
     AppScreen::willHide(view);
     if (timer_) timer_->cancel();
     timer_.reset();
-    if (known_ && !centre_ && bar_.bar) gps().deactivate();
+    if (known_ && !indoor_ && bar_.bar) gps().deactivate();
 }
 
 }  // namespace

@@ -14,20 +14,16 @@ constexpr double kEarthRadius = 6367000.0;
 
 long long roundHalfUp(double x) { return static_cast<long long>(std::floor(x + 0.5)); }
 
-// The entry of a site in the places: its label and its position.
-Place sitePlace(const char* key) {
-    const SiteRecord* site = findSite(key);
-    if (!site) return Place(key, std::nullopt, std::nullopt);
-    return Place(site->placeName, site->locGPS.latitude, site->locGPS.longitude);
-}
-
 }  // namespace
 
 void Gps::resetForStart() {
     latitude = longitude = altitude = accuracy = speed = direction = time = std::nullopt;
     active_ = false;
-    places_ = {Place("current", std::nullopt, std::nullopt), sitePlace("geoCentrum"), sitePlace("geoTurmina"),
-               sitePlace("geoMorwinia"), sitePlace("geoOrdawice")};
+    places_ = {Place("current", std::nullopt, std::nullopt)};
+    for (const auto& key : siteKeys()) {
+        const SiteRecord& site = *findSite(key);
+        places_.emplace_back(site.placeName, site.locGPS.latitude, site.locGPS.longitude);
+    }
 }
 
 const std::vector<Place>& Gps::miejscaGPS() {

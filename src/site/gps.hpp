@@ -1,12 +1,12 @@
 #pragma once
 // The module `gps`: the app's location service. While a screen needs the visitor's position
 // it listens to the platform's location updates and keeps the last good one; it holds the
-// list of places `miejscaGPS` (the visitor first, then the four sites) and computes
+// list of places `miejscaGPS` (the visitor first, then the park's sites) and computes
 // great-circle distances.
 //
-// The module belongs to the app object of the run (`gps()`), so each start of the app begins
-// with a fresh one: no visitor position, listening off, the site entries copied from
-// `params_`.
+// The module belongs to the app object of the run (`gps()`, registered by
+// registerSiteScreens), so each start of the app begins with a fresh one: no visitor
+// position, listening off, the site entries copied from `params_`.
 
 #include <optional>
 #include <string>
@@ -37,9 +37,9 @@ public:
     // The last good location update (each absent until the first one; deactivate leaves them).
     std::optional<double> latitude, longitude, altitude, accuracy, speed, direction, time;
 
-    // The five places: 1 "current" (the visitor), 2 "Centrum Nortelii", 3 "Turmina",
-    // 4 "Morwinia", 5 "Ordawice" (index 0..4 here). The visitor's position is known when
-    // entry 1 has both coordinates.
+    // The places: 1 "current" (the visitor), then each site of the park in its order, by its
+    // place name (index 0.. here). The visitor's position is known when entry 1 has both
+    // coordinates.
     const std::vector<Place>& miejscaGPS();
     // Entry 1 of miejscaGPS.
     const Place& visitor() { return miejscaGPS().front(); }
@@ -74,6 +74,6 @@ private:
 };
 
 // The location service of the current run.
-inline Gps& gps() { return app().module<Gps>(); }
+inline Gps& gps() { return app().get<Gps>(); }
 
 }  // namespace stenwald

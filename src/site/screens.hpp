@@ -1,5 +1,6 @@
 #pragma once
-// The screens of this subsystem, registered by name with the screen manager.
+// The screens of this subsystem, registered by name with the screen manager, and its run-time
+// state, registered with the run's app object.
 
 #include "platform/platform.hpp"
 

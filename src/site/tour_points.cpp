@@ -1,22 +1,8 @@
 #include "site/tour_points.hpp"
 
+#include "frame/content_json.hpp"
+
 namespace stenwald {
-
-namespace {
-
-std::optional<std::string> stringMember(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
-std::optional<double> numberMember(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
-}
-
-}  // namespace
 
 std::string TourPoint::picturePath() const { return "galeria/" + nazwaZdjecia.value_or(""); }
 
@@ -35,14 +21,14 @@ std::optional<TourPoints> tourPointsFromJson(const Json& value) {
     for (const auto& element : value) {
         TourPoint p;
         if (element.is_object()) {
-            p.nazwaPunktu = stringMember(element, "nazwaPunktu");
-            p.opis = stringMember(element, "opis");
-            p.nazwaZdjecia = stringMember(element, "nazwaZdjecia");
+            p.nazwaPunktu = textMember(element, "nazwaPunktu");
+            p.opis = textMember(element, "opis");
+            p.nazwaZdjecia = textMember(element, "nazwaZdjecia");
             p.pozSzerokosc = numberMember(element, "pozSzerokosc");
             p.pozDlugosc = numberMember(element, "pozDlugosc");
             p.x = numberMember(element, "x");
             p.y = numberMember(element, "y");
-            p.adres = stringMember(element, "adres");
+            p.adres = textMember(element, "adres");
             p.promien = numberMember(element, "promien");
         }
         points.push_back(std::move(p));

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/entry.hpp"
+#include "frame/content_json.hpp"
 #include "frame/globals.hpp"
 #include "platform/headless/driver.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -34,12 +35,8 @@ namespace fs = std::filesystem;
 constexpr const char* kNow = "2027-05-12T10:30:00";
 constexpr std::int64_t kNowUnix = 1810117800;  // kNow as Unix seconds (UTC)
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+// A file's content, or "" when it cannot be read.
+std::string readFile(const fs::path& path) { return stenwald::readDiskFile(path.string()).value_or(""); }
 
 std::string htmlEscape(const std::string& s) {
     std::string out;
@@ -65,10 +62,11 @@ std::string htmlEscape(const std::string& s) {
 }
 
 // The tour points of a site's file, read straight from the resources.
-Json sitePoints(const std::string& resources, const std::string& siteKey) {
-    const auto it = stenwald::globals.params_.find(siteKey);
-    if (it == stenwald::globals.params_.end()) return Json::array();
-    const std::optional<Json> points = parseJson(readFile(fs::path(resources) / it->second.punktyOpisy));
+Json sitePoints(const std::string& resources, const stenwald::Park& park, const std::string& siteKey) {
+    const stenwald::SiteRecord* site = park.find(siteKey);
+    if (!site) return Json::array();
+    const std::optional<Json> points =
+        stenwald::readDiskJson((fs::path(resources) / site->punktyOpisy).string());
     return points && points->is_array() ? *points : Json::array();
 }
 
@@ -192,11 +190,18 @@ struct Shot {
     std::string note;  // empty when it worked
 };
 
-Shot renderScene(const tour::Scene& scene, const std::string& language, bool landscape, const AppHooks& hooks,
+// What every scene of one tour shares: the app's hooks, the content folder and its park.
+struct TourRun {
+    const AppHooks& hooks;
+    DriverOptions options;
+    stenwald::Park park;
+};
+
+Shot renderScene(const tour::Scene& scene, const std::string& language, bool landscape, const TourRun& run,
                  const fs::path& dir) {
     const std::string file = scene.id + "_" + language + (landscape ? "_landscape" : "_portrait") + ".png";
     try {
-        Driver driver(hooks);
+        Driver driver(run.hooks, run.options);
         if (!driver.platform().screens) return {file, "no screen manager"};
         if (landscape) driver.size(1280, 720);
         driver.setNow(kNow);
@@ -213,14 +218,17 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
         if (!driver.platform().screens->isRegistered(scene.screen))
             return {"", "screen " + scene.screen + " is not registered"};
 
-        // The beacon of the centre's first tour point is the nearest one.
-        const Json centre = sitePoints(resources, "geoCentrum");
+        // The beacon of the first indoor site's first tour point is the nearest one.
+        std::string indoor;
+        for (const auto& s : run.park.sites)
+            if (s.indoor && indoor.empty()) indoor = s.name;
+        const Json centre = sitePoints(resources, run.park, indoor);
         if (!centre.empty() && centre[0].is_object() && centre[0].value("adres", Json()).is_string())
             driver.bridge(Json::array({{{"nazwaPunktu", centre[0]["adres"]}, {"rssi", -50}}}).dump());
         else
             driver.bridge("2");
         if (!scene.standAt.empty()) {
-            const Json points = sitePoints(resources, scene.standAt);
+            const Json points = sitePoints(resources, run.park, scene.standAt);
             const Json* point = nullptr;
             for (const auto& p : points)
                 if (p.is_object() && p.value("pozSzerokosc", Json()).is_number() &&
@@ -276,8 +284,18 @@ Shot renderScene(const tour::Scene& scene, const std::string& language, bool lan
 
 int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std::string>& args) {
     std::string only;  // --tour-only TEXT: the scenes whose id contains TEXT
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    TourRun run{hooks, {}, {}};
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--tour-only") only = args[i + 1];
+        if (args[i] == "--resources") run.options.resourcesDir = args[i + 1];
+    }
+    const std::string resources =
+        run.options.resourcesDir.empty() ? STENWALD_ASSETS_DIR : run.options.resourcesDir;
+    const stenwald::ParkLoad park = stenwald::loadParkFolder(resources);
+    for (const auto& error : park.errors)
+        std::cout << "tour: " << stenwald::parkErrorLine(error) << std::endl;
+    run.park = park.park;
+    const std::vector<tour::Scene> scenes = tour::scenesOf(run.park, resources);
     const fs::path out(dir);
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -292,14 +310,14 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
             "center}"
             "img{border:1px solid #888;background:#fff}h2{margin:24px 0 4px}</style></head><body>\n"
             "<h1>Stenwald screen tour</h1>\n";
-    int rendered = 0, skipped = 0, failed = 0;
-    for (const auto& scene : tour::scenes()) {
+    int rendered = 0, skipped = 0, failed = static_cast<int>(park.errors.size());
+    for (const auto& scene : scenes) {
         if (!only.empty() && scene.id.find(only) == std::string::npos) continue;
         std::vector<std::pair<std::string, Shot>> shots;
         bool unregistered = false;
         for (const char* language : {"pl", "en"}) {
             for (bool landscape : {false, true}) {
-                Shot shot = renderScene(scene, language, landscape, hooks, out);
+                Shot shot = renderScene(scene, language, landscape, run, out);
                 const std::string label = std::string(language) + (landscape ? " landscape" : " portrait");
                 if (shot.note.find("is not registered") != std::string::npos) {
                     unregistered = true;
@@ -339,12 +357,12 @@ int runTour(const std::string& dir, const AppHooks& hooks, const std::vector<std
     if (only.empty()) {
         std::vector<std::string> missing;
         try {
-            Driver driver(hooks);
+            Driver driver(hooks, run.options);
             driver.start();
             if (ScreenManager* screens = driver.platform().screens)
                 for (const auto& name : screens->registeredNames()) {
                     bool shown = false;
-                    for (const auto& scene : tour::scenes()) shown = shown || scene.screen == name;
+                    for (const auto& scene : scenes) shown = shown || scene.screen == name;
                     if (!shown) missing.push_back(name);
                 }
         } catch (const std::exception& e) {

@@ -1,11 +1,22 @@
-// The scenes of the screen tour, in one table: what each PNG shows and how a visitor gets
-// there from the main menu. Steps are script-driver commands (see the README), run after the
-// app has started on the menu. A scene whose screen is not registered is skipped.
+// The scenes of the screen tour: what each PNG shows and how a visitor gets there from the
+// main menu. Steps are script-driver commands (see the README), run after the app has started
+// on the menu. A scene whose screen is not registered is skipped.
+//
+// The scenes are made from the park of the content folder: every site gets its home screen,
+// explore screen, maps, gallery and learn-more page; the scenes of one kind (explore mode, the
+// photo viewer, the panorama, the picture screen) take the sites that have what they show.
+#include <algorithm>
+
+#include "frame/content_json.hpp"
+#include "frame/park.hpp"
 #include "tour/tour.hpp"
 
 namespace sw::tour {
 
 namespace {
+
+using stenwald::Park;
+using stenwald::SiteRecord;
 
 // Waits long enough for a transition (AnimationTime is 0 in the tour's settings) and for the
 // screen's first timers (the menu's weather box refreshes 300 ms after it is shown).
@@ -55,11 +66,25 @@ std::string hub() { return std::string("tap name:tile.geoPraktyczne\n") + kSettl
 std::string fromHub(const std::string& tile) { return hub() + "tap name:" + tile + "\n" + kSettle; }
 std::string learnMore(const std::string& tile) { return site(tile) + "tap name:obiekt.tile.wiecej\n" + kSettle; }
 
+// Whether a tour point's picture is one of the park's panoramas (its full-size name).
+bool isPanorama(const Park& park, const Json& point) {
+    auto name = stenwald::textMember(point, "nazwaZdjecia");
+    if (!name) return false;
+    std::string full = *name;
+    if (full.ends_with("_z.jpg")) full = full.substr(0, full.size() - 6) + ".jpg";
+    return std::find(park.panoramas.begin(), park.panoramas.end(), full) != park.panoramas.end();
+}
+
+Json tourOf(const std::string& resources, const SiteRecord& s) {
+    auto points = stenwald::readDiskJson(resources + "/" + s.punktyOpisy);
+    return points && points->is_array() ? *points : Json::array();
+}
+
 }  // namespace
 
-const std::vector<Scene>& scenes() {
-    static const std::vector<Scene> table = {
-        // id, screen, caption, params, steps, stand at (a reserve), alert
+std::vector<Scene> scenesOf(const Park& park, const std::string& resources) {
+    std::vector<Scene> out = {
+        // id, screen, caption, params, steps, stand at (an outdoor site), alert
         {"menu", "menu", "Main menu", "", kSettle, "", false},
         {"menu-panel", "menu", "Main menu, side panel open", "", panel(), "", false},
         {"menu-exit", "menu", "Main menu, exit question (back key)", "", std::string("back\n") + kSettle, "",
@@ -76,106 +101,163 @@ const std::vector<Scene>& scenes() {
          std::string("offline-store 27900000\n") + panel() + "tap name:menu.row.5\n" + kSettle +
              "tap name:settings.offline\nwait 10\noffline-progress 9300000\nwait 10\n",
          "", false},
-        {"site-centrum", "geoObiekt", "Site home: Centrum Nortelii", "", site("geoCentrum"), "", false},
-        {"site-morwinia", "geoObiekt", "Site home: Morwinia", "", site("geoMorwinia"), "", false},
-        {"site-turmina", "geoObiekt", "Site home: Turmina", "", site("geoTurmina"), "", false},
-        {"site-ordawice", "geoObiekt", "Site home: Ordawice", "", site("geoOrdawice"), "", false},
-        {"explore-centrum", "geoZwiedz", "Explore: Centrum Nortelii", "", explore("geoCentrum"), "", false},
-        {"explore-morwinia", "geoZwiedz", "Explore: Morwinia", "", explore("geoMorwinia"), "geoMorwinia",
-         false},
-        {"explore-turmina", "geoZwiedz", "Explore: Turmina", "", explore("geoTurmina"), "geoTurmina", false},
-        {"explore-ordawice", "geoZwiedz", "Explore: Ordawice", "", explore("geoOrdawice"), "geoOrdawice",
-         false},
-        {"explore-centrum-mode", "geoZwiedz", "Explore mode by beacons: Centrum", "",
-         explore("geoCentrum") + "tap name:zwiedz.checkbox\nwait 2500\n", "", false},
-        {"explore-turmina-mode", "geoZwiedz", "Explore mode by GPS: Turmina", "",
-         explore("geoTurmina") + "tap name:zwiedz.checkbox\nwait 2500\n", "geoTurmina", false},
-        {"reservations", "geoCentrumRezerwacje", "Reservations: opening hours", "", reservations(), "", false},
-        {"reservation-form", "geoCentrumWyslijRezerwacje", "Reservation form", "", reservationForm(), "", false},
-        {"reservation-filled", "geoCentrumWyslijRezerwacje", "Reservation form filled in", "",
-         reservationFilled(), "", false},
-        // A tap on the row above the day wheel's band (the same point in both layouts) picks
-        // yesterday.
-        {"reservation-past", "geoCentrumWyslijRezerwacje", "Reservation form, a past date refused", "",
-         reservationFilled() + "tap 220 335\nwait 500\ntap name:wyslij.send\nwait 100\n", "", true},
-        {"map-centrum", "geoMap", "Map: Centrum Nortelii, at the nearest beacon", "",
-         siteMap("geoCentrum", false, false), "", false},
-        {"map-centrum-noposition", "geoMap", "Map: Centrum Nortelii, Bluetooth off", "",
-         "bridge 1\n" + siteMap("geoCentrum", false, false), "", false},
-        {"map-centrum-panel", "geoMap", "Map: Centrum Nortelii, description panel", "",
-         siteMap("geoCentrum", false, true), "", false},
-        {"map-morwinia", "geoMap", "Map: Morwinia, explore mode at a position", "",
-         siteMap("geoMorwinia", true, false), "geoMorwinia", false},
-        {"map-morwinia-noposition", "geoMap", "Map: Morwinia, no position", "",
-         siteMap("geoMorwinia", false, false), "", false},
-        {"map-morwinia-panel", "geoMap", "Map: Morwinia, description panel", "",
-         siteMap("geoMorwinia", true, true), "geoMorwinia", false},
-        {"map-turmina", "geoMap", "Map: Turmina, explore mode at a position", "",
-         siteMap("geoTurmina", true, false), "geoTurmina", false},
-        {"map-turmina-noposition", "geoMap", "Map: Turmina, no position", "",
-         siteMap("geoTurmina", false, false), "", false},
-        {"map-turmina-panel", "geoMap", "Map: Turmina, description panel", "",
-         siteMap("geoTurmina", true, true), "geoTurmina", false},
-        {"map-ordawice", "geoMap", "Map: Ordawice, explore mode at a position", "",
-         siteMap("geoOrdawice", true, false), "geoOrdawice", false},
-        {"map-ordawice-noposition", "geoMap", "Map: Ordawice, no position", "",
-         siteMap("geoOrdawice", false, false), "", false},
-        {"map-ordawice-panel", "geoMap", "Map: Ordawice, description panel", "",
-         siteMap("geoOrdawice", true, true), "geoOrdawice", false},
-        // Photo galleries: the grids, the viewer on a first, a middle and a last photo and in a
-        // swipe, a panorama as opened and panned, the picture screen fitted and zoomed in.
-        {"gallery-centrum", "geoGaleria", "Gallery: Centrum Nortelii", "", gallery("geoCentrum"), "", false},
-        {"gallery-morwinia", "geoGaleria", "Gallery: Morwinia", "", gallery("geoMorwinia"), "", false},
-        {"gallery-turmina", "geoGaleria", "Gallery: Turmina", "", gallery("geoTurmina"), "", false},
-        {"gallery-ordawice", "geoGaleria", "Gallery: Ordawice", "", gallery("geoOrdawice"), "", false},
-        {"viewer-first", "geoGaleriaObrazek", "Photo viewer: first photo of the centre", "",
-         gallery("geoCentrum") + "tap name:galeria.frame.1\n" + kSettle, "", false},
-        {"viewer-middle", "geoGaleriaObrazek", "Photo viewer: photo 10 of Morwinia",
-         R"({"nazwaGalerii":"geoMorwinia","ktoryObrazek":10})", "", "", false},
-        {"viewer-last", "geoGaleriaObrazek", "Photo viewer: last photo of Turmina",
-         R"({"nazwaGalerii":"geoTurmina","ktoryObrazek":22})", "", "", false},
-        {"viewer-swipe", "geoGaleriaObrazek", "Photo viewer: 100 ms into a swipe to photo 2 (Ordawice)", "",
-         gallery("geoOrdawice") + "tap name:galeria.frame.1\n" + kSettle + "drag 500 700 300 700 100\nwait 100\n",
-         "", false},
-        {"panorama", "geoGaleriaPanorama", "Panorama viewer: Ordawice, tour point 2", "", tourPicture("geoOrdawice", 2),
-         "", false},
-        {"panorama-panned", "geoGaleriaPanorama", "Panorama viewer: flicked to the left past tile 1", "",
-         tourPicture("geoOrdawice", 2) + "drag 200 400 600 400 150\nwait 2000\n", "", false},
-        {"picture", "geoObrazek", "Picture screen: Turmina, tour point 1", "", tourPicture("geoTurmina", 1), "",
-         false},
-        {"picture-zoomed", "geoObrazek", "Picture screen: zoomed in three times and dragged", "",
-         tourPicture("geoTurmina", 1) +
-             "tap name:picture.zoomIn\ntap name:picture.zoomIn\ntap name:picture.zoomIn\ndrag 300 500 500 600 300\n"
-             "wait 2000\n",
-         "", false},
-        {"picture-garden", "geoObrazek", "Picture screen: the botanical garden (centre's colour)",
-         R"({"root":"geoCentrum","sceneName":"geoOgrodBotaniczny","nazwaObrazka":"praktyczne/ogrod.jpg"})", "", "",
-         false},
-
-        {"practical", "geoPraktyczne", "Practical information", "", hub(), "", false},
-        // The pull area stands below the box in portrait and right of it in landscape; x 680
-        // is inside it in both.
-        {"curiosities", "geoPraktCiekawostka", "Curiosities, one pulled", "",
-         fromHub("prakt.more") + "drag 680 600 680 700 300\n" + kSettle, "", false},
-        // Three seconds without a position: the reading line is shown, not faded out.
-        {"distances-reading", "geoPraktOdleglosci", "Distances while reading the position", "",
-         fromHub("prakt.odleglosci") + "wait 1700\n", "", false},
-        {"distances", "geoPraktOdleglosci", "Distances from a position in Dravno", "",
-         fromHub("prakt.odleglosci") + "location 52.306500 19.752400\n" + kSettle, "", false},
-        {"sights", "geoPraktCoZwiedzic", "What to visit", "", fromHub("prakt.coZwiedzic"), "", false},
-        {"sight-details", "geoPraktCoZwiedzicSzczeg", "What to visit: a sight's details", "",
-         fromHub("prakt.coZwiedzic") + "tap name:coZwiedzic.row.2\n" + kSettle, "", false},
-        {"sight-synagogue", "geoPraktCoZwiedzicSzczeg", "What to visit: the synagogue", "",
-         fromHub("prakt.coZwiedzic") + "drag 360 650 360 150 200\nwait 1500\ndrag 360 650 360 150 200\nwait 1500\n" +
-             "tap name:coZwiedzic.row.11\n" + kSettle, "", false},
-        {"geology", "geoGeologiaDravna", "Geology of Dravno", "", fromHub("prakt.geologia"), "", false},
-        {"garden", "geoOgrodBotaniczny", "Botanical garden", "", panel() + "tap name:menu.row.3\n" + kSettle, "",
-         false},
-        {"more-centrum", "geoWiecej2", "Learn more: Centrum Nortelii", "", learnMore("geoCentrum"), "", false},
-        {"more-morwinia", "geoWiecej2", "Learn more: Morwinia", "", learnMore("geoMorwinia"), "", false},
-        {"more-turmina", "geoWiecej2", "Learn more: Turmina", "", learnMore("geoTurmina"), "", false},
-        {"more-ordawice", "geoWiecej2", "Learn more: Ordawice", "", learnMore("geoOrdawice"), "", false},
     };
+    const auto& sites = park.sites;
+    auto add = [&out](Scene scene) { out.push_back(std::move(scene)); };
+    auto standAt = [](const SiteRecord& s) { return s.indoor ? std::string() : s.name; };
+
+    for (const auto& s : sites)
+        add({"site-" + s.shortName(), "geoObiekt", "Site home: " + s.placeName, "", site(s.name), "", false});
+    for (const auto& s : sites)
+        add({"explore-" + s.shortName(), "geoZwiedz", "Explore: " + s.placeName, "", explore(s.name),
+             standAt(s), false});
+    // Explore mode at the first indoor site (beacons) and at the first outdoor one (GPS).
+    for (bool indoor : {true, false}) {
+        auto it =
+            std::find_if(sites.begin(), sites.end(), [&](const SiteRecord& s) { return s.indoor == indoor; });
+        if (it == sites.end()) continue;
+        add({"explore-" + it->shortName() + "-mode", "geoZwiedz",
+             std::string(indoor ? "Explore mode by beacons: " : "Explore mode by GPS: ") + it->placeName, "",
+             explore(it->name) + "tap name:zwiedz.checkbox\nwait 2500\n", standAt(*it), false});
+    }
+
+    add({"reservations", "geoCentrumRezerwacje", "Reservations: opening hours", "", reservations(), "",
+         false});
+    add({"reservation-form", "geoCentrumWyslijRezerwacje", "Reservation form", "", reservationForm(), "",
+         false});
+    add({"reservation-filled", "geoCentrumWyslijRezerwacje", "Reservation form filled in", "",
+         reservationFilled(), "", false});
+    // A tap on the row above the day wheel's band (the same point in both layouts) picks
+    // yesterday.
+    add({"reservation-past", "geoCentrumWyslijRezerwacje", "Reservation form, a past date refused", "",
+         reservationFilled() + "tap 220 335\nwait 500\ntap name:wyslij.send\nwait 100\n", "", true});
+
+    for (const auto& s : sites) {
+        const std::string id = "map-" + s.shortName(), place = s.placeName;
+        if (s.indoor) {
+            add({id, "geoMap", "Map: " + place + ", at the nearest beacon", "", siteMap(s.name, false, false),
+                 "", false});
+            add({id + "-noposition", "geoMap", "Map: " + place + ", Bluetooth off", "",
+                 "bridge 1\n" + siteMap(s.name, false, false), "", false});
+            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "",
+                 siteMap(s.name, false, true), "", false});
+        } else {
+            add({id, "geoMap", "Map: " + place + ", explore mode at a position", "",
+                 siteMap(s.name, true, false), s.name, false});
+            add({id + "-noposition", "geoMap", "Map: " + place + ", no position", "",
+                 siteMap(s.name, false, false), "", false});
+            add({id + "-panel", "geoMap", "Map: " + place + ", description panel", "",
+                 siteMap(s.name, true, true), s.name, false});
+        }
+    }
+
+    // Photo galleries: the grids; the viewer on a first, a last and a middle photo and in a
+    // swipe, which take the sites with photos in turn.
+    std::vector<const SiteRecord*> withPhotos;
+    for (const auto& s : sites) {
+        add({"gallery-" + s.shortName(), "geoGaleria", "Gallery: " + s.placeName, "", gallery(s.name), "",
+             false});
+        if (!s.photos.empty()) withPhotos.push_back(&s);
+    }
+    if (!withPhotos.empty()) {
+        auto turn = [&](std::size_t k) -> const SiteRecord& { return *withPhotos[k % withPhotos.size()]; };
+        const SiteRecord& first = turn(0);
+        add({"viewer-first", "geoGaleriaObrazek", "Photo viewer: first photo of " + first.placeName, "",
+             gallery(first.name) + "tap name:galeria.frame.1\n" + kSettle, "", false});
+        const SiteRecord& middle = turn(2);
+        const int m = std::max<int>(1, static_cast<int>(middle.photos.size()) / 2);
+        add({"viewer-middle", "geoGaleriaObrazek",
+             "Photo viewer: photo " + std::to_string(m) + " of " + middle.placeName,
+             Json({{"nazwaGalerii", middle.name}, {"ktoryObrazek", m}}).dump(), "", "", false});
+        const SiteRecord& last = turn(1);
+        add({"viewer-last", "geoGaleriaObrazek", "Photo viewer: last photo of " + last.placeName,
+             Json({{"nazwaGalerii", last.name}, {"ktoryObrazek", static_cast<int>(last.photos.size())}})
+                 .dump(),
+             "", "", false});
+        const SiteRecord& swiped = turn(3);
+        add({"viewer-swipe", "geoGaleriaObrazek",
+             "Photo viewer: 100 ms into a swipe to photo 2 (" + swiped.placeName + ")", "",
+             gallery(swiped.name) + "tap name:galeria.frame.1\n" + kSettle +
+                 "drag 500 700 300 700 100\nwait 100\n",
+             "", false});
+    }
+
+    // The panorama: the tour point with the lowest number whose picture is a panorama (the
+    // later site on a tie). The picture screen: the first point of the first outdoor site that
+    // is not a panorama.
+    std::optional<std::pair<const SiteRecord*, int>> panorama, picture;
+    for (const auto& s : sites) {
+        const Json points = tourOf(resources, s);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            if (isPanorama(park, points[i])) {
+                if (!panorama || n <= panorama->second) panorama = {&s, n};
+            } else if (!picture && !s.indoor) {
+                picture = {&s, n};
+            }
+        }
+    }
+    if (panorama) {
+        const auto& [s, n] = *panorama;
+        const std::string steps = tourPicture(s->name, n);
+        add({"panorama", "geoGaleriaPanorama",
+             "Panorama viewer: " + s->placeName + ", tour point " + std::to_string(n), "", steps, "", false});
+        add({"panorama-panned", "geoGaleriaPanorama", "Panorama viewer: flicked to the left past tile 1", "",
+             steps + "drag 200 400 600 400 150\nwait 2000\n", "", false});
+    }
+    if (picture) {
+        const auto& [s, n] = *picture;
+        const std::string steps = tourPicture(s->name, n);
+        add({"picture", "geoObrazek", "Picture screen: " + s->placeName + ", tour point " + std::to_string(n),
+             "", steps, "", false});
+        add({"picture-zoomed", "geoObrazek", "Picture screen: zoomed in three times and dragged", "",
+             steps + "tap name:picture.zoomIn\ntap name:picture.zoomIn\ntap name:picture.zoomIn\ndrag 300 "
+                     "500 500 600 300\n"
+                     "wait 2000\n",
+             "", false});
+    }
+    add({"picture-garden", "geoObrazek", "Picture screen: the botanical garden (the home site's colour)",
+         Json({{"root", park.homeSite},
+               {"sceneName", "geoOgrodBotaniczny"},
+               {"nazwaObrazka", "praktyczne/ogrod.jpg"}})
+             .dump(),
+         "", "", false});
+
+    add({"practical", "geoPraktyczne", "Practical information", "", hub(), "", false});
+    // The pull area stands below the box in portrait and right of it in landscape; x 680
+    // is inside it in both.
+    add({"curiosities", "geoPraktCiekawostka", "Curiosities, one pulled", "",
+         fromHub("prakt.more") + "drag 680 600 680 700 300\n" + kSettle, "", false});
+    // Three seconds without a position: the reading line is shown, not faded out.
+    add({"distances-reading", "geoPraktOdleglosci", "Distances while reading the position", "",
+         fromHub("prakt.odleglosci") + "wait 1700\n", "", false});
+    add({"distances", "geoPraktOdleglosci", "Distances from a position in Dravno", "",
+         fromHub("prakt.odleglosci") + "location 52.306500 19.752400\n" + kSettle, "", false});
+    add({"sights", "geoPraktCoZwiedzic", "What to visit", "", fromHub("prakt.coZwiedzic"), "", false});
+    // The second sight, and the eleventh after two drags down the list, where the list has them.
+    const auto sights = stenwald::readDiskJson(resources + "/praktyczne/coZwiedzic.json");
+    const std::size_t sightCount = sights && sights->is_array() ? sights->size() : 0;
+    if (sightCount >= 2)
+        add({"sight-details", "geoPraktCoZwiedzicSzczeg", "What to visit: a sight's details", "",
+             fromHub("prakt.coZwiedzic") + "tap name:coZwiedzic.row.2\n" + kSettle, "", false});
+    if (sightCount >= 11)
+        add({"sight-synagogue", "geoPraktCoZwiedzicSzczeg", "What to visit: the eleventh sight", "",
+             fromHub("prakt.coZwiedzic") +
+                 "drag 360 650 360 150 200\nwait 1500\ndrag 360 650 360 150 200\nwait 1500\n" +
+                 "tap name:coZwiedzic.row.11\n" + kSettle,
+             "", false});
+    add({"geology", "geoGeologiaDravna", "Geology of Dravno", "", fromHub("prakt.geologia"), "", false});
+    add({"garden", "geoOgrodBotaniczny", "Botanical garden", "", panel() + "tap name:menu.row.3\n" + kSettle,
+         "", false});
+    for (const auto& s : sites)
+        add({"more-" + s.shortName(), "geoWiecej2", "Learn more: " + s.placeName, "", learnMore(s.name), "",
+             false});
+    return out;
+}
+
+const std::vector<Scene>& scenes() {
+    static const std::vector<Scene> table =
+        scenesOf(stenwald::loadParkFolder(STENWALD_ASSETS_DIR).park, STENWALD_ASSETS_DIR);
     return table;
 }
 

@@ -13,6 +13,7 @@
 #include "check/content_check.hpp"
 #include "gallery/galeria.hpp"
 #include "platform/entry.hpp"
+#include "support/shipped_park.hpp"
 
 namespace {
 
@@ -201,10 +202,12 @@ TEST(ContentCheck, MapBoundsMustRunFromTheNorthWestToTheSouthEast) {
             << c.ltLat << " " << c.ltLon;
 }
 
-TEST(ContentCheck, OddGalleryListIsAFault) {
+TEST(ContentCheck, AnEmptyGalleryIsAFaultAnOddOneIsNot) {
+    EXPECT_THAT(briefs(sw::check::checkGallery(kAssets.string(), "geoTestPliki", {})),
+                UnorderedElementsAreArray({"gallery.empty geoTestPliki: gallery list holds no photo"}));
     EXPECT_THAT(briefs(sw::check::checkGallery(kAssets.string(), "geoTestPliki",
                                                {"galeria/c51.jpg", "galeria/c52.jpg", "galeria/c53.jpg"})),
-                UnorderedElementsAreArray({"gallery.odd geoTestPliki: gallery list holds 3 photos, not an even number"}));
+                ::testing::IsEmpty());
 }
 
 TEST(ContentCheck, NumbersInFindingsKeepTheirDecimalPointUnderADecimalCommaLocale) {
@@ -219,6 +222,7 @@ TEST(ContentCheck, NumbersInFindingsKeepTheirDecimalPointUnderADecimalCommaLocal
 
 // The catalogue's lists, by count and by their first, boundary and last photos.
 TEST(Galeria, ListsAndColoursOfTheFourSites) {
+    test_support::useShippedPark();
     struct Row {
         std::string key;
         std::size_t count;

@@ -8,41 +8,33 @@
 
 #include "frame/app_object.hpp"
 #include "frame/frame_fixture.hpp"
+#include "menu/menu_state.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 
 namespace {
 
 using stenwald::globals;
 
-TEST(Globals, SiteCatalogueHoldsTheFourSites) {
+TEST(Globals, SiteCatalogueIsTheParkFileOfTheResources) {
     sw::Driver driver(frame_test::settingsHooks());
     driver.start();
-    ASSERT_EQ(globals.params_.size(), 4u);
-    for (const auto& key : stenwald::siteKeys()) {
-        ASSERT_TRUE(globals.params_.count(key)) << key;
-        const auto& r = globals.params_.at(key);
-        EXPECT_EQ(r.name, key);
-        EXPECT_EQ(r.graniceGPS.has_value(), key != "geoCentrum") << key;
-        if (r.graniceGPS) {
-            const auto& b = *r.graniceGPS;
-            EXPECT_GT(b.lefttop_lat, b.rightbottom_lat) << key;
-            EXPECT_LT(b.lefttop_lon, b.rightbottom_lon) << key;
-            // The site's own position lies on its map.
-            EXPECT_TRUE(r.locGPS.latitude < b.lefttop_lat && r.locGPS.latitude > b.rightbottom_lat) << key;
-            EXPECT_TRUE(r.locGPS.longitude > b.lefttop_lon && r.locGPS.longitude < b.rightbottom_lon) << key;
-        }
+    const auto park = stenwald::loadParkFolder(STENWALD_ASSETS_DIR).park;
+    std::vector<std::string> keys;
+    for (const auto& site : park.sites) {
+        keys.push_back(site.name);
+        ASSERT_TRUE(globals.params_.count(site.name)) << site.name;
+        EXPECT_EQ(globals.params_.at(site.name).baner, site.baner);
     }
-    const auto& turmina = globals.params_.at("geoTurmina");
-    EXPECT_EQ(turmina.bgrdColor, (sw::Color{0.682, 0.004, 0.153}));
-    EXPECT_EQ(turmina.baner, "obrazki/banTurm.png");
-    EXPECT_EQ(turmina.zameldujFB, "obrazki/zameldujFBTurm.png");
-    EXPECT_EQ(turmina.punktyOpisy, "zwiedzanie/turminaPunkty.json");
-    const auto& centrum = globals.params_.at("geoCentrum");
-    EXPECT_EQ(centrum.bgrdColor, globals.kolorCentrum);
-    EXPECT_EQ(centrum.geoZwiedzMapa, "obrazki/cenMap.jpg");
-    EXPECT_EQ(centrum.geoZwiedzPusty, "obrazki/cenZwiedzPusty.png");
-    EXPECT_EQ(globals.params_.at("geoOrdawice").bgrdColor, (sw::Color{0, 0.251, 0.196}));
-    EXPECT_EQ(globals.params_.at("geoMorwinia").wiecej, "obrazki/wiecejMorw.png");
+    EXPECT_EQ(stenwald::siteKeys(), keys);
+    EXPECT_EQ(globals.params_.size(), keys.size());
+    ASSERT_NE(stenwald::homeSite(), nullptr);
+    EXPECT_EQ(stenwald::homeSite()->name, park.homeSite);
+    EXPECT_EQ(globals.kolorCentrum, stenwald::homeSite()->bgrdColor);
+    EXPECT_EQ(globals.AppName, park.name);
+    EXPECT_EQ(globals.listaPanoram,
+              "t15.jpg;t16.jpg;t18.jpg;t20.jpg;t24.jpg;t25.jpg;o03.jpg;m04.jpg;m14.jpg");
+    EXPECT_TRUE(globals.parkErrors.empty());
 }
 
 TEST(Globals, ServiceSettingsComeFromTheConfig) {
@@ -75,25 +67,28 @@ TEST(Globals, HeaderHeightIsFixedAtStartUp) {
 }
 
 TEST(Globals, RunTimeStateStartsAfreshAtEveryStart) {
-    using stenwald::app;
+    using stenwald::exploreState;
+    using stenwald::menuState;
     {
         sw::Driver driver(stenwald::appHooks());
         driver.start();
-        app().geoZwiedzajAktObiekt["geoTurmina"] = 3;
-        app().czyZwiedzajZGPS = true;
-        app().jestMenuOpcjeDodatkowe = true;
-        app().opcjeAktywne = false;
-        app().imgheadframenum = 1;
+        exploreState().geoZwiedzajAktObiekt["geoTurmina"] = 3;
+        exploreState().czyZwiedzajZGPS = true;
+        menuState().jestMenuOpcjeDodatkowe = true;
+        menuState().opcjeAktywne = false;
+        menuState().imgheadframenum = 1;
         stenwald::gps().activate();
     }
+    // Between runs there is no app object to read.
+    EXPECT_THROW(stenwald::app(), std::logic_error);
     sw::Driver driver(stenwald::appHooks());
     driver.start();
-    EXPECT_TRUE(app().geoZwiedzajAktObiekt.empty());
-    EXPECT_FALSE(app().czyZwiedzajZGPS.has_value());
-    EXPECT_FALSE(app().jestMenuOpcjeDodatkowe);
-    EXPECT_TRUE(app().opcjeAktywne);
+    EXPECT_TRUE(exploreState().geoZwiedzajAktObiekt.empty());
+    EXPECT_FALSE(exploreState().czyZwiedzajZGPS.has_value());
+    EXPECT_FALSE(menuState().jestMenuOpcjeDodatkowe);
+    EXPECT_TRUE(menuState().opcjeAktywne);
     // The menu draws its header frame at start; it is a new draw, not the one set before.
-    EXPECT_TRUE(app().imgheadframenum.has_value());
+    EXPECT_TRUE(menuState().imgheadframenum.has_value());
     EXPECT_FALSE(stenwald::gps().isActive());
     EXPECT_FALSE(stenwald::gps().positionKnown());
 }

@@ -26,7 +26,8 @@ public:
 
 class GalleryApp : public TestApp {
 public:
-    enum Resources { Real, Fixture };
+    // The shipped resources, the small fixture folder, or the second park (tests/data/second-park).
+    enum Resources { Real, Fixture, SecondPark };
 
     explicit GalleryApp(Resources resources = Real, double width = 720, double height = 1280,
                         StartMode mode = Now)
@@ -70,6 +71,7 @@ private:
     static sw::DriverOptions options(Resources resources, double width, double height) {
         sw::DriverOptions o;
         if (resources == Fixture) o.resourcesDir = STENWALD_TEST_DATA_DIR "/gallery";
+        if (resources == SecondPark) o.resourcesDir = STENWALD_TEST_DATA_DIR "/second-park";
         o.width = width;
         o.height = height;
         return o;

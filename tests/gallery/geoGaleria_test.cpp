@@ -13,23 +13,32 @@ using gallery_test::kEps;
 
 std::string thumb(int k) { return "galeria.thumb." + std::to_string(k); }
 
+// An odd list (the second park's reserve has five photos) puts the larger half in the first
+// row in landscape, and the last photo alone in the left column in portrait.
 TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
     struct Case {
         const char* key;
         bool landscape;  // turned after a start in portrait
         int photo;
         double column, row;  // of the cell, from 1
+        GalleryApp::Resources resources = GalleryApp::Real;
     };
+    const auto odd = GalleryApp::SecondPark;
     const Case cases[] = {
-        {"geoCentrum", false, 1, 1, 1},   {"geoCentrum", false, 2, 2, 1},  {"geoCentrum", false, 13, 1, 7},
-        {"geoCentrum", false, 24, 2, 12}, {"geoCentrum", true, 1, 1, 1},   {"geoCentrum", true, 12, 12, 1},
-        {"geoCentrum", true, 13, 1, 2},   {"geoCentrum", true, 24, 12, 2}, {"geoOrdawice", false, 16, 2, 8},
-        {"geoOrdawice", true, 8, 8, 1},   {"geoOrdawice", true, 9, 1, 2},  {"geoTurmina", true, 12, 1, 2},
+        {"geoCentrum", false, 1, 1, 1},       {"geoCentrum", false, 2, 2, 1},
+        {"geoCentrum", false, 13, 1, 7},      {"geoCentrum", false, 24, 2, 12},
+        {"geoCentrum", true, 1, 1, 1},        {"geoCentrum", true, 12, 12, 1},
+        {"geoCentrum", true, 13, 1, 2},       {"geoCentrum", true, 24, 12, 2},
+        {"geoOrdawice", false, 16, 2, 8},     {"geoOrdawice", true, 8, 8, 1},
+        {"geoOrdawice", true, 9, 1, 2},       {"geoTurmina", true, 12, 1, 2},
+        {"geoSkalisko", false, 4, 2, 2, odd}, {"geoSkalisko", false, 5, 1, 3, odd},
+        {"geoSkalisko", true, 3, 3, 1, odd},  {"geoSkalisko", true, 4, 1, 2, odd},
+        {"geoSkalisko", true, 5, 2, 2, odd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.landscape ? " landscape " : " portrait ") +
                      std::to_string(c.photo));
-        GalleryApp app;
+        GalleryApp app(c.resources);
         app.openGrid(c.key);
         if (c.landscape) {
             app.toLandscape();
@@ -41,13 +50,14 @@ TEST(GeoGaleria, ThumbnailsSitOnTheirCellsInBothLayouts) {
         ASSERT_NE(grid, nullptr);
         EXPECT_NEAR(grid->contentBounds().top, h, kEps);
         EXPECT_NEAR(grid->contentBounds().bottom, c.landscape ? 720 : 1280, kEps);
-        const std::size_t n = stenwald::galeria().pliki(c.key)->size();
-        EXPECT_NEAR(grid->scrollSize().width, c.landscape ? n / 2 * cell : 720, kEps);
-        EXPECT_NEAR(grid->scrollSize().height, c.landscape ? 2 * cell : n / 2 * cell, kEps);
+        // The larger half of an odd list: (n + 1) / 2 columns in landscape, rows in portrait.
+        const std::size_t half = (stenwald::galeria().pliki(c.key)->size() + 1) / 2;
+        EXPECT_NEAR(grid->scrollSize().width, c.landscape ? half * cell : 720, kEps);
+        EXPECT_NEAR(grid->scrollSize().height, c.landscape ? 2 * cell : half * cell, kEps);
         EXPECT_NEAR(app.x(thumb(c.photo)), (c.column - 0.5) * cell, kEps);
         EXPECT_NEAR(app.y(thumb(c.photo)), (c.row - 0.5) * cell, kEps);
-        // A shipped thumbnail (360 x 225) is fitted by its longer side.
-        EXPECT_NEAR(app.object(thumb(c.photo)).xScale, cell / 360, kEps);
+        // A thumbnail (360 x 225 shipped, 240 x 150 in the second park) is fitted by its longer side.
+        EXPECT_NEAR(app.object(thumb(c.photo)).xScale, cell / (c.resources == odd ? 240 : 360), kEps);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "info_app.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "site/gps.hpp"
+#include "support/shipped_park.hpp"
 
 using info_test::InfoApp;
 
@@ -60,6 +61,7 @@ TEST(PracticalRules, PositionLineHasFiveThenSixDecimals) {
 }
 
 TEST(PracticalRules, NearestReserveTiesGoToTheLaterAndTheCentreNeverWins) {
+    test_support::useShippedPark();
     using stenwald::Place;
     auto at = [](const char* key) { return Place(stenwald::findSite(key)->locGPS); };
     struct Case {

@@ -1,7 +1,21 @@
 # Builds each layer-rule probe of the build tree BINARY_DIR (RULES: name:expectation pairs,
 # expectation "ok" or "fails") and checks the outcome: an "ok" probe compiles; a "fails" probe
-# stops at its include, which its layer's include roots do not have.
+# stops at its include, which its layer's include roots do not have. Then scans the sources
+# under SOURCE_DIR/src: a relative include that climbs out of its folder ("../") would reach
+# any layer past the include roots, so none may stand there.
 set(failures "")
+if(SOURCE_DIR)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.cpp" "${SOURCE_DIR}/src/*.hpp" "${SOURCE_DIR}/src/*.h")
+  foreach(source ${sources})
+    file(STRINGS "${source}" climbing REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]\\.\\./")
+    if(climbing)
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+      string(APPEND failures "${shown}: a relative include out of its folder: ${climbing}\n")
+    endif()
+  endforeach()
+  list(LENGTH sources count)
+  message(STATUS "${count} sources scanned for a relative include out of their folder")
+endif()
 foreach(rule ${RULES})
   string(REPLACE ":" ";" parts "${rule}")
   list(GET parts 0 name)

@@ -63,6 +63,8 @@ inline const std::string& resources() {
     if (!made) {
         made = true;
         const auto& r = dir.path();
+        // The shipped park: its sites' menu tiles are the pictures below.
+        std::filesystem::copy_file(STENWALD_ASSETS_DIR "/park.json", r / "park.json");
         writePicture(r / "obrazki/mbaner.jpg", kBannerW, kBannerH, QColor(40, 90, 40));
         writePicture(r / "obrazki/mbanerH.jpg", kBannerHW, kBannerHH, QColor(40, 90, 40));
         const std::vector<std::pair<const char*, QColor>> tiles{{"mcentrum", QColor(83, 122, 10)},

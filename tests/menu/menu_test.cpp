@@ -5,6 +5,7 @@
 
 #include "frame/layout.hpp"
 #include "frame/translations.hpp"
+#include "menu/menu_state.hpp"
 #include "menu_fixture.hpp"
 
 using namespace menu_test;
@@ -16,14 +17,14 @@ namespace {
 bool panelOpen(MenuApp& m) {
     const double W = m->stage().contentWidth();
     auto& panel = m.object("menu.panel");
-    return !stenwald::app().opcjeAktywne && stenwald::app().jestMenuOpcjeDodatkowe &&
+    return !stenwald::menuState().opcjeAktywne && stenwald::menuState().jestMenuOpcjeDodatkowe &&
            panel.x == W - stenwald::widthScale(&panel) / 2;
 }
 
 bool panelClosed(MenuApp& m) {
     const double W = m->stage().contentWidth();
     auto& panel = m.object("menu.panel");
-    return stenwald::app().opcjeAktywne && !stenwald::app().jestMenuOpcjeDodatkowe &&
+    return stenwald::menuState().opcjeAktywne && !stenwald::menuState().jestMenuOpcjeDodatkowe &&
            panel.x == W + stenwald::widthScale(&panel) / 2;
 }
 
@@ -82,11 +83,11 @@ TEST(MenuPanel, SlidesInByATenthOfTheWidthEveryTenMillisecondsOverAFadingOverlay
         EXPECT_DOUBLE_EQ(panel.x, W + pw / 2);
         m->wait(20);
         EXPECT_DOUBLE_EQ(panel.x, W + pw / 2 - 2 * 0.1 * W);
-        EXPECT_TRUE(stenwald::app().opcjeAktywne) << "still sliding: not open yet";
+        EXPECT_TRUE(stenwald::menuState().opcjeAktywne) << "still sliding: not open yet";
         m->wait(80);
         EXPECT_DOUBLE_EQ(panel.x, W - pw / 2) << "clamped flush right";
-        EXPECT_FALSE(stenwald::app().opcjeAktywne);
-        EXPECT_TRUE(stenwald::app().jestMenuOpcjeDodatkowe);
+        EXPECT_FALSE(stenwald::menuState().opcjeAktywne);
+        EXPECT_TRUE(stenwald::menuState().jestMenuOpcjeDodatkowe);
         m->touch(0, TouchPhase::Ended, (b.left + b.right) / 2, (b.top + b.bottom) / 2);
         auto pb = panel.contentBounds();
         EXPECT_NEAR(pb.top, 0, 1e-6);
@@ -137,7 +138,7 @@ TEST(MenuPanel, TilesDoNothingWhileThePanelSlidesInOrIsOpen) {
     MenuApp m;
     // The header button reacts to the press; the tap's 50 ms end with the panel still sliding.
     m->tapName("menu.headerButton");
-    ASSERT_TRUE(stenwald::app().opcjeAktywne);
+    ASSERT_TRUE(stenwald::menuState().opcjeAktywne);
     m->tapAt(100, 380);  // on the centre's tile, under the overlay
     m->wait(100);
     EXPECT_TRUE(panelOpen(m)) << "a touch while sliding in neither closes nor navigates";
@@ -188,7 +189,7 @@ TEST(MenuPanel, RowsOpenTheirScreens) {
         m->tapName("menu.row." + std::to_string(c.row));
         m->wait(1000);
         EXPECT_EQ(m->screen(), c.screen);
-        EXPECT_TRUE(stenwald::app().jestMenuOpcjeDodatkowe) << "the panel stays open behind";
+        EXPECT_TRUE(stenwald::menuState().jestMenuOpcjeDodatkowe) << "the panel stays open behind";
     }
 }
 

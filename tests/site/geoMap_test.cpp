@@ -1,7 +1,8 @@
-// The site map: the frame arithmetic (clamp, zoom, fling) and the pin placement by tables, and
-// the screen driven through the headless app over tests/data/map (maps of 1200 x 1600 at the
-// reserves and 1000 x 1000 at the centre; Turmina's four points lie inside its bounds, the
-// fourth on the second; Morwinia's first point lies near the left edge of the map).
+// The site map: the pin placement by a table (the frame's clamp, zoom and fling are the kit's
+// ZoomFrame and Fling, tried in tests/kit), and the screen driven through the headless app over
+// tests/data/map (maps of 1200 x 1600 at the reserves and 1000 x 1000 at the centre; Turmina's four points
+// lie inside its bounds, the fourth on the second; Morwinia's first point lies near the left edge of the
+// map).
 #include "site/geoMap.hpp"
 
 #include <gtest/gtest.h>
@@ -13,83 +14,21 @@
 #include "frame/app_object.hpp"
 #include "frame/globals.hpp"
 #include "frame/sites.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
+#include "support/shipped_park.hpp"
 #include "support/test_app.hpp"
 
-using stenwald::Fling;
-using stenwald::MapFrame;
 using sw::TouchPhase;
 
 namespace {
 
 constexpr double kEps = 1e-6;
 
-// ---------------------------------------------------------------------------- tables
-
-TEST(MapFrame, ClampAndZoomByTable) {
-    enum Op { Clamp, In, Out };
-    struct Case {
-        const char* what;
-        double s, mx, my;
-        Op op;
-        double f;
-        double s2, mx2, my2;
-    } cases[] = {
-        {"below the floor: to s_min, centre kept inside", 0.5, 900, 100, Clamp, 0, 0.8, 480, 640},
-        {"an edge may not come inside the screen", 1, 1000, -500, Clamp, 0, 1, 600, 480},
-        {"zoom in about the centre", 1, 360, 640, In, 1.25, 1.25, 360, 640},
-        {"zoom in moves the position by the factor", 1, 100, 640, In, 1.25, 1.25, 35, 640},
-        {"2.9 x 1.25 caps at 3, the position moves by the full factor", 2.9, 400, 700, In, 1.25, 3, 410, 715},
-        {"at 3 nothing happens", 3, 400, 700, In, 1.25, 3, 400, 700},
-        {"zoom out floors at s_min and clamps", 0.9, 400, 640, Out, 1.25, 0.8, 390, 640},
-        {"at s_min nothing happens, not even a clamp", 0.8, 1000, 640, Out, 1.25, 0.8, 1000, 640},
-        {"zoom out moves the position towards the centre", 2, 100, 640, Out, 1.25, 1.6, 165, 640},
-    };
-    for (const auto& c : cases) {
-        MapFrame f{.w = 1200, .h = 1600, .W = 720, .H = 1280, .s = c.s, .mx = c.mx, .my = c.my};
-        if (c.op == Clamp) f.clamp();
-        if (c.op == In) f.zoomIn(c.f);
-        if (c.op == Out) f.zoomOut(c.f);
-        EXPECT_NEAR(f.s, c.s2, kEps) << c.what;
-        EXPECT_NEAR(f.mx, c.mx2, kEps) << c.what;
-        EXPECT_NEAR(f.my, c.my2, kEps) << c.what;
-    }
-    MapFrame f{.w = 1200, .h = 1600, .W = 1280, .H = 720};
-    f.reset();
-    EXPECT_DOUBLE_EQ(f.s, 1280.0 / 1200.0);
-    EXPECT_DOUBLE_EQ(f.mx, 640);
-    EXPECT_DOUBLE_EQ(f.my, 360);
-}
-
-TEST(MapFrame, FlingFallsByATenthEachStepUntilBothSpeedsAreBelowATenth) {
-    MapFrame f{.w = 1200, .h = 1600, .W = 720, .H = 1280, .s = 3, .mx = 360, .my = 640};
-    Fling fling{.vx = 10, .vy = -5};
-    double vx = 10, vy = -5, mx = 360, my = 640;
-    int steps = 0;
-    bool going = true;
-    while (going && steps < 100) {
-        going = fling.step(f);
-        mx += vx;
-        my += vy;
-        vx *= 0.9;
-        vy *= 0.9;
-        ++steps;
-        ASSERT_NEAR(fling.vx, vx, kEps);
-        ASSERT_NEAR(fling.vy, vy, kEps);
-        ASSERT_NEAR(f.mx, mx, kEps);
-        ASSERT_NEAR(f.my, my, kEps);
-    }
-    // 10 x 0.9^44 < 0.1 <= 10 x 0.9^43.
-    EXPECT_EQ(steps, 44);
-    EXPECT_LT(std::abs(fling.vx), 0.1);
-    // The clamp stops the map at the edge.
-    Fling far{.vx = 500, .vy = 0};
-    MapFrame g{.w = 1200, .h = 1600, .W = 720, .H = 1280, .s = 0.8, .mx = 360, .my = 640};
-    far.step(g);
-    EXPECT_DOUBLE_EQ(g.mx, 480);
-}
+// ---------------------------------------------------------------------------- the pins
 
 TEST(UstawPinGPS, CornersAndCentreOfTheBounds) {
+    test_support::useShippedPark();
     const stenwald::GeoBounds b =
         *stenwald::findSite("geoTurmina")->graniceGPS;  // 52.2995 19.789 / 52.2905 19.808
     auto map = sw::Rectangle::create(0, 0, 1200, 1600);
@@ -390,7 +329,7 @@ TEST(GeoMap, PinsSelectOnlyWithExploreModeOffAndExploreModePicksTheNearest) {
     EXPECT_EQ(app.selectedRed(), 4);
     EXPECT_NEAR(app.text("map.name").contentBounds().width(), 0.8 * 720, 1e-6);
 
-    stenwald::app().czyZwiedzajZGPS = true;
+    stenwald::exploreState().czyZwiedzajZGPS = true;
     app.wait(1000);
     EXPECT_EQ(app.selectedRed(), 1);
     EXPECT_EQ(app.text("map.name").text(), "Brama");
@@ -400,7 +339,7 @@ TEST(GeoMap, PinsSelectOnlyWithExploreModeOffAndExploreModePicksTheNearest) {
     app.location(52.296, 19.8005);
     app.wait(1000);
     EXPECT_EQ(app.selectedRed(), 4);
-    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, true) << "the map never changes the mode";
+    EXPECT_EQ(stenwald::exploreState().czyZwiedzajZGPS, true) << "the map never changes the mode";
 }
 
 TEST(GeoMap, BandOpensThePanelAndBackClosesOnlyThePanel) {
@@ -560,7 +499,7 @@ TEST(GeoMap, CentreFollowsTheBridgeWhateverTheModeWithThePinOnThePixel) {
         // Explore mode off or on, the nearest beacon's point is selected at every refresh,
         // and touching a pin is overruled at the next one.
         for (bool mode : {false, true}) {
-            stenwald::app().czyZwiedzajZGPS = mode;
+            stenwald::exploreState().czyZwiedzajZGPS = mode;
             app.bridge(R"([{"nazwaPunktu":"B3"},{"nazwaPunktu":"B1"}])");
             app.wait(1000);
             EXPECT_EQ(app.selectedRed(), 3);

@@ -5,6 +5,7 @@
 
 #include "frame/app_object.hpp"
 #include "frame/globals.hpp"
+#include "site/explore_state.hpp"
 #include "site/gps.hpp"
 #include "site_app.hpp"
 
@@ -271,7 +272,7 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     EXPECT_EQ(app.openAlerts()[0].message, "Błąd lokalizacji GPS");
     EXPECT_EQ(app.openAlerts()[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(checkboxOn(app));
-    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, false);
+    EXPECT_EQ(stenwald::exploreState().czyZwiedzajZGPS, false);
     app.alert(1);
 
     // Halfway between points 1 and 2 (equal distances): the later point wins, at once.
@@ -279,7 +280,7 @@ TEST(GeoZwiedz, ExploreModeAtAReserveFollowsTheVisitor) {
     app.tapName("zwiedz.mode");  // the row, not the box
     EXPECT_TRUE(app.openAlerts().empty());
     EXPECT_TRUE(checkboxOn(app));
-    EXPECT_EQ(stenwald::app().czyZwiedzajZGPS, true);
+    EXPECT_EQ(stenwald::exploreState().czyZwiedzajZGPS, true);
     EXPECT_EQ(shownPoint(app), 2);
     EXPECT_DOUBLE_EQ(alphaOf(app, "zwiedz.left"), 0.3);
     EXPECT_DOUBLE_EQ(alphaOf(app, "zwiedz.right"), 0.3);

@@ -2,7 +2,9 @@
 # (the scripts write their screenshots and dumps into the working folder), and fails when a
 # run does not end with exit status 0 or a screenshot that the script takes is missing.
 #
-#   cmake -DSTENWALD=/path/to/stenwald -DSCRIPTS="a.script;b.script" -P run_walk_scripts.cmake
+#   cmake -DSTENWALD=/path/to/stenwald -DSCRIPTS="a.script;b.script" [-DRESOURCES=DIR] -P run_walk_scripts.cmake
+#
+# RESOURCES: run the scripts on another content folder (stenwald --script FILE --resources DIR).
 #
 # A failed run keeps its folder and names it; a good one removes it.
 
@@ -24,8 +26,12 @@ foreach(script IN LISTS SCRIPTS)
   file(REMOVE_RECURSE "${work}")
   file(MAKE_DIRECTORY "${work}")
 
+  set(resources_args "")
+  if(RESOURCES)
+    set(resources_args --resources "${RESOURCES}")
+  endif()
   execute_process(
-    COMMAND "${STENWALD}" --script "${script}"
+    COMMAND "${STENWALD}" --script "${script}" ${resources_args}
     WORKING_DIRECTORY "${work}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output

@@ -1,4 +1,6 @@
-// `stenwald --script FILE`: the app on the headless backend, driven by a script.
+// `stenwald --script FILE [--resources DIR] [--config KEY=VALUE]...`: the app on the headless
+// backend, driven by a script; --resources runs it on another content folder (a park of its
+// own), as the script's `resources` command does.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,6 +24,7 @@ int runScriptFile(const std::string& file, const AppHooks& hooks, const std::vec
         // A person running a script sees the app's console and its uncaught errors.
         driver.headless().console().echo = true;
         for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == "--resources") driver.setResources(args[i + 1]);
             if (args[i] != "--config") continue;
             const std::string& kv = args[i + 1];
             const auto eq = kv.find('=');
